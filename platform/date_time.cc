@@ -1,0 +1,92 @@
+#include "platform/date_time.h"
+
+#include <cmath>
+
+#include "platform/desktop.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDaysInMonth[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                     {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+constexpr double kMsPerDay = 86400000.0;
+// Days from 1 January of year 1 to 30 December 1899.
+constexpr long kDelta = 693594;
+
+long DaysBeforeYear(int year) {
+  const long y = year - 1;
+  return y * 365 + y / 4 - y / 100 + y / 400;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+std::optional<TDateTime> EncodeDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
+  const auto& days = kDaysInMonth[IsLeapYear(year) ? 1 : 0];
+  if (day < 1 || day > days[month - 1]) return std::nullopt;
+  long n = DaysBeforeYear(year);
+  for (int m = 1; m < month; ++m) n += days[m - 1];
+  n += day;
+  return static_cast<TDateTime>(n - kDelta - 1);
+}
+
+std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millisecond) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+      millisecond < 0 || millisecond > 999) {
+    return std::nullopt;
+  }
+  const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
+  return ms / kMsPerDay;
+}
+
+DateParts DecodeDate(TDateTime value) {
+  // Days since 1 January of year 1 (0-based).
+  long n = static_cast<long>(std::floor(value)) + kDelta;
+  DateParts parts;
+  if (n < 0) return parts;
+  // 400-year cycles have 146097 days.
+  int year = 1 + static_cast<int>(n / 146097) * 400;
+  n %= 146097;
+  while (true) {
+    const long len = IsLeapYear(year) ? 366 : 365;
+    if (n < len) break;
+    n -= len;
+    ++year;
+  }
+  const auto& days = kDaysInMonth[IsLeapYear(year) ? 1 : 0];
+  int month = 1;
+  while (n >= days[month - 1]) {
+    n -= days[month - 1];
+    ++month;
+  }
+  parts.year = year;
+  parts.month = month;
+  parts.day = static_cast<int>(n) + 1;
+  return parts;
+}
+
+TimeParts DecodeTime(TDateTime value) {
+  const double fraction = value - std::floor(value);
+  long ms = std::lround(fraction * kMsPerDay);
+  if (ms >= 86400000L) ms = 86399999L;
+  TimeParts parts;
+  parts.millisecond = static_cast<int>(ms % 1000);
+  ms /= 1000;
+  parts.second = static_cast<int>(ms % 60);
+  ms /= 60;
+  parts.minute = static_cast<int>(ms % 60);
+  parts.hour = static_cast<int>(ms / 60);
+  return parts;
+}
+
+int DayOfWeek(TDateTime value) {
+  // 30 December 1899 was a Saturday.
+  const long n = static_cast<long>(std::floor(value));
+  return static_cast<int>(((n % 7) + 7 + 6) % 7) + 1;
+}
+
+TDateTime Now() { return CurrentDesktop().Now(); }
+
+}  // namespace platform
