@@ -10,7 +10,7 @@ namespace {
 constexpr int kDaysInMonth[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                      {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
 constexpr double kMsPerDay = 86400000.0;
-// Days from 1 January of year 1 to 30 December 1899.
+// Days from 1 January of year 1 to 30 December 1899, counting both.
 constexpr long kDelta = 693594;
 
 long DaysBeforeYear(int year) {
@@ -29,7 +29,7 @@ std::optional<TDateTime> EncodeDate(int year, int month, int day) {
   long n = DaysBeforeYear(year);
   for (int m = 1; m < month; ++m) n += days[m - 1];
   n += day;
-  return static_cast<TDateTime>(n - kDelta - 1);
+  return static_cast<TDateTime>(n - kDelta);
 }
 
 std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -43,7 +43,7 @@ std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millis
 
 DateParts DecodeDate(TDateTime value) {
   // Days since 1 January of year 1 (0-based).
-  long n = static_cast<long>(std::floor(value)) + kDelta;
+  long n = static_cast<long>(std::floor(value)) + kDelta - 1;
   DateParts parts;
   if (n < 0) return parts;
   // 400-year cycles have 146097 days.

@@ -10,6 +10,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/date_time.h"
+#include "platform/hooks.h"
 #include "platform/keyboard_layout.h"
 #include "platform/win_types.h"
 
@@ -41,6 +42,27 @@ class Desktop {
   virtual void MessageBeep(UINT type) = 0;
   virtual ScreenSize Screen() = 0;
   virtual TDateTime Now() = 0;
+
+  // Input and focus, behind the functions of platform/hooks.h. A backend feeds the hook
+  // chains with the events of its desktop and plays the journal while a journal-playback
+  // hook is installed (the hook chain tells it through JournalPlaybackChanged).
+  virtual std::int16_t GetKeyState(int /*vk*/) { return 0; }
+  virtual std::int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+  virtual void KeyboardEvent(std::uint8_t /*vk*/, std::uint8_t /*scan*/, std::uint32_t /*flags*/,
+                             std::uintptr_t /*extra*/) {}
+  virtual void JournalPlaybackChanged(bool /*installed*/) {}
+  virtual HWND GetFocus() { return kNoWindow; }
+  virtual HWND SetFocus(HWND /*window*/) { return kNoWindow; }
+  virtual HWND GetForegroundWindow() { return kNoWindow; }
+  virtual bool SetForegroundWindow(HWND /*window*/) { return false; }
+  virtual HWND GetWindow(HWND /*window*/, UINT /*relation*/) { return kNoWindow; }
+  virtual std::uint32_t GetWindowThreadProcessId(HWND /*window*/) { return 0; }
+  virtual bool AttachThreadInput(std::uint32_t /*attach*/, std::uint32_t /*to*/, bool /*on*/) {
+    return false;
+  }
+  virtual bool GetCaretPos(POINT& /*point*/) { return false; }
+  virtual bool ClientToScreen(HWND /*window*/, POINT& /*point*/) { return false; }
+  virtual std::uint32_t GetTickCount() = 0;
 };
 
 // The desktop in use. Before one is installed, the sim backend is created on first use.

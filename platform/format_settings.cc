@@ -15,9 +15,7 @@ FormatSettings& Settings() {
   return settings;
 }
 
-bool IsPatternLetter(char c) {
-  return std::strchr("dDmMyYhHnNsStTzZcCaApP", c) != nullptr;
-}
+bool IsPatternLetter(char c) { return std::strchr("dDmMyYhHnNsStTzZcCaApP", c) != nullptr; }
 
 // Rewrites a strftime format in the pattern letters of FormatDateTime.
 std::string PatternFromStrftime(std::string_view format) {
@@ -40,28 +38,76 @@ std::string PatternFromStrftime(std::string_view format) {
       f = format[++i];
     }
     switch (f) {
-      case 'd': out += "dd"; break;
-      case 'e': out += "d"; break;
-      case 'm': out += "mm"; break;
-      case 'y': out += "yy"; break;
-      case 'Y': out += "yyyy"; break;
-      case 'b': case 'h': out += "mmm"; break;
-      case 'B': out += "mmmm"; break;
-      case 'a': out += "ddd"; break;
-      case 'A': out += "dddd"; break;
-      case 'H': case 'I': out += "hh"; break;
-      case 'k': case 'l': out += "h"; break;
-      case 'M': out += "nn"; break;
-      case 'S': out += "ss"; break;
-      case 'p': case 'P': out += "ampm"; break;
-      case 'r': out += "hh:nn:ss ampm"; break;
-      case 'T': out += "hh:nn:ss"; break;
-      case 'R': out += "hh:nn"; break;
-      case 'D': out += "mm/dd/yy"; break;
-      case 'F': out += "yyyy-mm-dd"; break;
-      case 'n': case 't': out += ' '; break;
-      case '%': out += '%'; break;
-      default: break;
+      case 'd':
+        out += "dd";
+        break;
+      case 'e':
+        out += "d";
+        break;
+      case 'm':
+        out += "mm";
+        break;
+      case 'y':
+        out += "yy";
+        break;
+      case 'Y':
+        out += "yyyy";
+        break;
+      case 'b':
+      case 'h':
+        out += "mmm";
+        break;
+      case 'B':
+        out += "mmmm";
+        break;
+      case 'a':
+        out += "ddd";
+        break;
+      case 'A':
+        out += "dddd";
+        break;
+      case 'H':
+      case 'I':
+        out += "hh";
+        break;
+      case 'k':
+      case 'l':
+        out += "h";
+        break;
+      case 'M':
+        out += "nn";
+        break;
+      case 'S':
+        out += "ss";
+        break;
+      case 'p':
+      case 'P':
+        out += "ampm";
+        break;
+      case 'r':
+        out += "hh:nn:ss ampm";
+        break;
+      case 'T':
+        out += "hh:nn:ss";
+        break;
+      case 'R':
+        out += "hh:nn";
+        break;
+      case 'D':
+        out += "mm/dd/yy";
+        break;
+      case 'F':
+        out += "yyyy-mm-dd";
+        break;
+      case 'n':
+      case 't':
+        out += ' ';
+        break;
+      case '%':
+        out += '%';
+        break;
+      default:
+        break;
     }
   }
   return out;

@@ -115,14 +115,14 @@ TFileStream::TFileStream(const std::string& path, Mode mode)
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
   if (count <= 0) return 0;
-  return static_cast<std::int64_t>(std::fread(buffer, 1, static_cast<std::size_t>(count),
-                                              file_.get()));
+  return static_cast<std::int64_t>(
+      std::fread(buffer, 1, static_cast<std::size_t>(count), file_.get()));
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   if (count <= 0) return 0;
-  return static_cast<std::int64_t>(std::fwrite(buffer, 1, static_cast<std::size_t>(count),
-                                               file_.get()));
+  return static_cast<std::int64_t>(
+      std::fwrite(buffer, 1, static_cast<std::size_t>(count), file_.get()));
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, SeekOrigin origin) {

@@ -32,6 +32,7 @@ class SimDesktop : public Desktop {
   void MessageBeep(UINT type) override { beeps_.push_back(type); }
   ScreenSize Screen() override { return screen_; }
   TDateTime Now() override { return now_; }
+  std::uint32_t GetTickCount() override { return ticks_; }
 
   void SetNow(TDateTime now) { now_ = now; }
   void SetScreen(ScreenSize screen) { screen_ = screen; }
@@ -43,6 +44,7 @@ class SimDesktop : public Desktop {
   std::vector<UINT> beeps_;
   ScreenSize screen_{1024, 768};
   TDateTime now_ = 36526.5;  // 1 January 2000, noon
+  std::uint32_t ticks_ = 1000;
 };
 
 // Installs a fresh simulated desktop and answers it (for tests).
