@@ -3,6 +3,7 @@
 // behind this interface; nothing outside platform/ sees a backend.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,12 @@ class Desktop {
   virtual ~Desktop() = default;
 
   virtual std::string_view BackendName() const = 0;
+  // Names the desktop for what must be one per user and desktop (the hook library's lock):
+  // the display a real desktop shows on.
+  virtual std::string DesktopName() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : std::string(BackendName());
+  }
   virtual Clipboard& clipboard() = 0;
   virtual const KeyboardLayout& keyboard_layout() = 0;
   virtual void MessageBeep(UINT type) = 0;

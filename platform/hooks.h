@@ -51,7 +51,9 @@ constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, 
               VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60, VK_F1 = 0x70, VK_F10 = 0x79,
               VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
 
-// A journal event (what HC_GETNEXT fills in).
+// A journal event (what HC_GETNEXT fills in). A message that is not a key message (0 in
+// particular) plays nothing; a hook that ends the playback inside HC_GETNEXT removes itself
+// there, and the backend then plays nothing.
 struct EVENTMSG {
   UINT message = 0;
   UINT paramL = 0;  // scan code * 256 + virtual key

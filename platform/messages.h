@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/win_types.h"
 
@@ -26,13 +27,21 @@ bool IsOwnWindow(HWND window);
 
 // Synchronous delivery; 0 when the window is not ours or no longer exists.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Synchronous delivery that waits at most timeout_ms. From the thread that registered the
+// window it is SendMessage. From any other thread (the desktop's key watcher) the message is
+// handed to the window's thread, which runs it in DispatchPostedMessages; when no answer comes
+// in time the message is dropped, never delivered late. Nothing when the window is not ours,
+// is gone, or did not answer in time.
+std::optional<LRESULT> SendMessageTimeout(HWND window, UINT message, WPARAM wparam,
+                                          LPARAM lparam, unsigned timeout_ms);
 // Queued delivery; false when the window is not ours or no longer exists.
 bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Delivers the queued messages, in order, including those posted while delivering. Answers
-// how many were delivered. The program's event loop calls this when woken.
+// Delivers the queued messages, in order, including those posted while delivering, and the
+// messages other threads sent to this thread's windows. Answers how many were delivered. The
+// program's event loop calls this when woken.
 int DispatchPostedMessages();
-// Called (from the posting thread) whenever the queue turns non-empty, so that an event
+// Called (from the posting or sending thread) whenever the queue turns non-empty, so that an event
 // loop can schedule DispatchPostedMessages.
 void SetPostedMessageWakeup(std::function<void()> wakeup);
 

@@ -1,0 +1,303 @@
+// Profile files, read and written line by line so that every line the program does not own
+// (comments, unknown lines, other programs' keys) survives a write unchanged.
+#include "platform/ini_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/ansi_text.h"
+#include "platform/exceptions.h"
+#include "platform/replacement_file.h"
+
+namespace platform {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// One line of the file, without its line end.
+struct Line {
+  std::string text;
+
+  // The section name of a "[name]" line.
+  std::optional<std::string_view> SectionName() const {
+    const std::string_view t = Trim(text);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    const std::string_view rest = t.substr(1);
+    return Trim(rest.substr(0, rest.find(']')));
+  }
+  // The key of a "key=value" line; comments (';') are not keys.
+  std::optional<std::string_view> Key() const {
+    const std::string_view t = Trim(text);
+    const auto equals = t.find('=');
+    if (t.empty() || t.front() == ';' || t.front() == '[' || equals == std::string_view::npos) {
+      return std::nullopt;
+    }
+    return Trim(t.substr(0, equals));
+  }
+  std::string_view RawValue() const {
+    const std::string_view t = text;
+    return Trim(t.substr(t.find('=') + 1));
+  }
+};
+
+std::string StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+// The lines of the file, and the line end it uses (CR LF when its first line has one).
+class Profile {
+ public:
+  static Profile Load(const std::string& path);
+
+  // The lines [first, end) of the first section of that name, first being its header.
+  struct Range {
+    std::size_t first = 0;
+    std::size_t end = 0;
+  };
+  std::optional<Range> FindSection(std::string_view section) const;
+  std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
+
+  std::vector<Line>& lines() { return lines_; }
+  const std::vector<Line>& lines() const { return lines_; }
+
+  std::string Serialize() const;
+
+ private:
+  std::vector<Line> lines_;
+  std::string line_end_ = "\n";
+};
+
+Profile Profile::Load(const std::string& path) {
+  Profile profile;
+  std::ifstream file(path, std::ios::binary);
+  // A missing or unreadable file reads as empty: defaults apply.
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    auto end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string text = bytes.substr(start, end - start);
+    const bool has_cr = !text.empty() && text.back() == '\r';
+    if (has_cr) text.pop_back();
+    if (profile.lines_.empty() && has_cr) profile.line_end_ = "\r\n";
+    profile.lines_.push_back({std::move(text)});
+    start = end + 1;
+  }
+  return profile;
+}
+
+std::optional<Profile::Range> Profile::FindSection(std::string_view section) const {
+  const std::string_view wanted = Trim(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = lines_[i].SectionName();
+    if (!name || !AnsiSameText(*name, wanted)) continue;
+    std::size_t end = i + 1;
+    while (end < lines_.size() && !lines_[end].SectionName()) ++end;
+    return Range{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> Profile::FindKey(const Range& range, std::string_view key) const {
+  const std::string_view wanted = Trim(key);
+  for (std::size_t i = range.first + 1; i < range.end; ++i) {
+    const auto name = lines_[i].Key();
+    if (name && AnsiSameText(*name, wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string Profile::Serialize() const {
+  std::string bytes;
+  for (const Line& line : lines_) {
+    bytes += line.text;
+    bytes += line_end_;
+  }
+  return bytes;
+}
+
+void Save(const std::string& path, const Profile& profile) {
+  try {
+    ReplacementFile file(path);
+    const std::string bytes = profile.Serialize();
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
+  } catch (const EStreamError&) {
+    throw EFCreateError("Cannot create file " + path);
+  }
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A section, key or value that the line format cannot hold would be read back as something
+// else (or split into lines of its own), so it is refused.
+void CheckEntry(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view k = Trim(key);
+  const bool bad_section = HasLineBreak(section) || section.find(']') != std::string_view::npos;
+  const bool bad_key = k.empty() || HasLineBreak(k) || k.find('=') != std::string_view::npos ||
+                       k.front() == ';' || k.front() == '[';
+  if (bad_section || bad_key || HasLineBreak(value)) {
+    throw Exception("Invalid profile entry [" + std::string(section) + "] " + std::string(key));
+  }
+}
+
+// Decimal or "$"-hex digits with an optional sign, the whole text; nothing otherwise.
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const bool hex = !text.empty() && text.front() == '$';
+  if (hex) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  const std::uint64_t base = hex ? 16 : 10;
+  // Hex gives the 32-bit pattern ($FFFFFFFF is -1); decimal must fit the signed range.
+  const std::uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * base + static_cast<std::uint64_t>(digit);
+    if (value > limit) return std::nullopt;
+  }
+  const auto bits = static_cast<std::uint32_t>(negative ? (~value + 1) : value);
+  return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view default_value) const {
+  const Profile profile = Profile::Load(path_);
+  const auto range = profile.FindSection(section);
+  if (!range) return std::string(default_value);
+  const auto line = profile.FindKey(*range, key);
+  if (!line) return std::string(default_value);
+  return StripQuotes(profile.lines()[*line].RawValue());
+}
+
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+                                   std::int32_t default_value) const {
+  return ParseInteger(ReadString(section, key, "")).value_or(default_value);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool default_value) const {
+  return ReadInteger(section, key, default_value ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  CheckEntry(section, key, value);
+  Profile profile = Profile::Load(path_);
+  auto& lines = profile.lines();
+  const Line entry{std::string(Trim(key)) + "=" + std::string(value)};
+  if (const auto range = profile.FindSection(section)) {
+    if (const auto line = profile.FindKey(*range, key)) {
+      lines[*line] = entry;
+    } else {
+      // Behind the section's last key, so blank lines and comments before the next section
+      // stay where they are.
+      std::size_t at = range->first + 1;
+      for (std::size_t i = range->first + 1; i < range->end; ++i) {
+        if (lines[i].Key()) at = i + 1;
+      }
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    }
+  } else {
+    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back({""});
+    lines.push_back({"[" + std::string(Trim(section)) + "]"});
+    lines.push_back(entry);
+  }
+  Save(path_, profile);
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
+  std::vector<std::string> keys;
+  const Profile profile = Profile::Load(path_);
+  const auto range = profile.FindSection(section);
+  if (!range) return keys;
+  for (std::size_t i = range->first + 1; i < range->end; ++i) {
+    const auto key = profile.lines()[i].Key();
+    // A repeated key reads as its first line, so it is listed once.
+    if (key && profile.FindKey(*range, *key) == i) keys.emplace_back(*key);
+  }
+  return keys;
+}
+
+std::vector<std::string> TIniFile::ReadSectionValues(std::string_view section) const {
+  std::vector<std::string> values;
+  const Profile profile = Profile::Load(path_);
+  const auto range = profile.FindSection(section);
+  if (!range) return values;
+  for (std::size_t i = range->first + 1; i < range->end; ++i) {
+    const Line& line = profile.lines()[i];
+    const auto key = line.Key();
+    if (key && profile.FindKey(*range, *key) == i) {
+      values.push_back(std::string(*key) + "=" + StripQuotes(line.RawValue()));
+    }
+  }
+  return values;
+}
+
+bool TIniFile::SectionExists(std::string_view section) const {
+  return Profile::Load(path_).FindSection(section).has_value();
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+  Profile profile = Profile::Load(path_);
+  bool changed = false;
+  // Every copy of the section goes, so that it no longer exists afterwards.
+  while (const auto range = profile.FindSection(section)) {
+    auto& lines = profile.lines();
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->first),
+                lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+    changed = true;
+  }
+  if (changed) Save(path_, profile);
+}
+
+void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  Profile profile = Profile::Load(path_);
+  const auto range = profile.FindSection(section);
+  if (!range) return;
+  auto& lines = profile.lines();
+  bool changed = false;
+  // Every line of the key goes, so that a repeated key does not reappear.
+  for (std::size_t i = range->end; i-- > range->first + 1;) {
+    const auto name = lines[i].Key();
+    if (name && AnsiSameText(*name, Trim(key))) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      changed = true;
+    }
+  }
+  if (changed) Save(path_, profile);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/x11/x11_injection_burst.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace platform::x11 {
+namespace {
+
+// When one burst needs more keysyms than the spare keycodes hold, bindings are given new
+// meanings only after this wait, so that the target has read the keys sent with the old.
+constexpr std::chrono::milliseconds kRebindDrainTime{250};
+
+}  // namespace
+
+void InjectionBurst::Begin(std::shared_ptr<const Keymap> keymap) {
+  XkbStateRec state{};
+  XkbGetState(display_, XkbUseCoreKbd, &state);
+  plan_.emplace(std::move(keymap), static_cast<std::uint8_t>(state.locked_group));
+}
+
+void InjectionBurst::Play(const std::vector<InjectedKey>& keys) {
+  if (!plan_ || keys.empty()) return;
+  if (spares_.Bind(SparesNeeded(keys))) {
+    PlanAndSend(keys);
+  } else {
+    PlayOneByOne(keys);
+  }
+  XFlush(display_);
+}
+
+std::vector<KeySym> InjectionBurst::SparesNeeded(const std::vector<InjectedKey>& keys) const {
+  std::vector<KeySym> needed;
+  const SpareFinder note = [&needed](KeySym keysym) -> std::optional<SpareSlot> {
+    needed.push_back(keysym);
+    return SpareSlot{};
+  };
+  InjectionPlan trial = *plan_;
+  std::vector<XKeyAction> ignored;
+  for (const InjectedKey& key : keys) trial.Add(key.vk, key.down, note, ignored);
+  return needed;
+}
+
+void InjectionBurst::PlayOneByOne(const std::vector<InjectedKey>& keys) {
+  for (const InjectedKey& key : keys) {
+    const std::vector<InjectedKey> one{key};
+    const std::vector<KeySym> needed = SparesNeeded(one);
+    if (!spares_.Bind(needed)) {
+      XSync(display_, False);
+      std::this_thread::sleep_for(kRebindDrainTime);
+      spares_.Restore();
+      spares_.Bind(needed);
+    }
+    PlanAndSend(one);
+  }
+}
+
+void InjectionBurst::PlanAndSend(const std::vector<InjectedKey>& keys) {
+  const SpareFinder bound = [this](KeySym keysym) { return spares_.slots().Find(keysym); };
+  std::vector<XKeyAction> actions;
+  for (const InjectedKey& key : keys) plan_->Add(key.vk, key.down, bound, actions);
+  Send(actions);
+}
+
+void InjectionBurst::Send(const std::vector<XKeyAction>& actions) {
+  for (const XKeyAction& action : actions) {
+    switch (action.kind) {
+      case XKeyAction::Kind::kPress:
+      case XKeyAction::Kind::kRelease: {
+        const bool press = action.kind == XKeyAction::Kind::kPress;
+        XTestFakeKeyEvent(display_, action.value, press ? True : False, CurrentTime);
+        echoes_.emplace_back(action.value, press);
+        break;
+      }
+      case XKeyAction::Kind::kLockGroup:
+        XkbLockGroup(display_, XkbUseCoreKbd, action.value);
+        break;
+    }
+  }
+}
+
+void InjectionBurst::End() {
+  if (!plan_) return;
+  std::vector<XKeyAction> actions;
+  plan_->Finish(actions);
+  Send(actions);
+  XSync(display_, False);
+}
+
+void InjectionBurst::Close() {
+  plan_.reset();
+  echoes_.clear();
+}
+
+bool InjectionBurst::TakeEcho(const RawKey& key) {
+  if (!key.from_xtest) return false;
+  const auto it = std::find(echoes_.begin(), echoes_.end(), std::pair{key.keycode, key.press});
+  if (it == echoes_.end()) return false;
+  // Echoes before it will not come (the server drops a release of a key that is not down).
+  echoes_.erase(echoes_.begin(), std::next(it));
+  return true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,208 @@
+#include "platform/x11/x11_injection_plan.h"
+
+#include <algorithm>
+
+#include "platform/hooks.h"
+#include "platform/keyboard_layout.h"
+#include "platform/x11/x11_keysyms.h"
+
+namespace platform::x11 {
+namespace {
+
+bool IsNumpadDigit(std::uint8_t vk) { return vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9; }
+
+}  // namespace
+
+InjectionPlan::InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t base_group)
+    : keymap_(std::move(keymap)),
+      base_group_(base_group),
+      group_(base_group),
+      shift_(keymap_->KeycodeOf(VK_SHIFT)),
+      control_(keymap_->KeycodeOf(VK_CONTROL)),
+      alt_(keymap_->KeycodeOf(VK_MENU)),
+      altgr_(keymap_->altgr_keycode()) {}
+
+void InjectionPlan::Add(std::uint8_t vk, bool down, const SpareFinder& spares,
+                        std::vector<XKeyAction>& out) {
+  if (vk == VK_MENU) {
+    AddAlt(down, spares, out);
+    windows_down_[vk] = down;
+    return;
+  }
+  const bool numpad_entry =
+      alt_state_ == AltState::kHeldBack || alt_state_ == AltState::kNumpadEntry;
+  if (numpad_entry && IsNumpadDigit(vk) && !windows_down_[VK_CONTROL] && !windows_down_[VK_SHIFT]) {
+    if (down) {
+      alt_state_ = AltState::kNumpadEntry;
+      // Windows takes the code modulo 256.
+      numpad_code_ = (numpad_code_ * 10 + (vk - VK_NUMPAD0)) & 0xFF;
+    }
+    return;
+  }
+  SendHeldBackAlt(out);
+  if (down) {
+    PressKey(vk, spares, out);
+  } else {
+    ReleaseKey(vk, out);
+  }
+  windows_down_[vk] = down;
+}
+
+void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKeyAction>& out) {
+  if (down) {
+    if (alt_state_ == AltState::kUp) alt_state_ = AltState::kHeldBack;
+    return;
+  }
+  switch (alt_state_) {
+    case AltState::kNumpadEntry:
+      TypeCharacter(static_cast<std::uint8_t>(numpad_code_), spares, out);
+      break;
+    case AltState::kHeldBack:  // Alt alone: a tap
+      Press(alt_, out);
+      Release(alt_, out);
+      break;
+    case AltState::kPressed:
+      Release(alt_, out);
+      break;
+    case AltState::kUp:
+      break;
+  }
+  alt_state_ = AltState::kUp;
+  numpad_code_ = 0;
+}
+
+void InjectionPlan::SendHeldBackAlt(std::vector<XKeyAction>& out) {
+  // Another key than a digit: Alt was meant as Alt (an entry begun is given up).
+  if (alt_state_ != AltState::kHeldBack && alt_state_ != AltState::kNumpadEntry) return;
+  LockGroup(base_group_, out);
+  Press(alt_, out);
+  alt_state_ = AltState::kPressed;
+  numpad_code_ = 0;
+}
+
+void InjectionPlan::PressKey(std::uint8_t vk, const SpareFinder& spares,
+                             std::vector<XKeyAction>& out) {
+  const std::uint8_t keycode = keymap_->KeycodeOf(vk);
+  if (keycode != 0 && windows_down_[VK_CONTROL] && windows_down_[VK_MENU] && altgr_ != 0) {
+    const bool shift = windows_down_[VK_SHIFT];
+    const int level = Keymap::kAltGrLevel + (shift ? 1 : 0);
+    if (keymap_->KeysymAt(keycode, level) != NoSymbol) {
+      LockGroup(base_group_, out);
+      TapWith(keycode, shift, true, out);
+      tapped_[vk] = true;
+      return;
+    }
+  }
+  if (keycode != 0) {
+    LockGroup(base_group_, out);
+    Press(keycode, out);
+    return;
+  }
+  const KeySym keysym = FunctionKeysymOfVirtualKey(vk);
+  if (keysym != NoSymbol && TypeKeysym(keysym, spares, out)) tapped_[vk] = true;
+}
+
+void InjectionPlan::ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out) {
+  if (tapped_[vk]) {
+    tapped_[vk] = false;
+    return;
+  }
+  Release(keymap_->KeycodeOf(vk), out);
+}
+
+void InjectionPlan::TypeCharacter(std::uint8_t character, const SpareFinder& spares,
+                                  std::vector<XKeyAction>& out) {
+  if (character < 0x20 || character == 0x7F) {
+    // A control code types the key that gives it without modifiers (13: Enter), if any.
+    const std::int16_t scan = UsKeyboardLayout().VkKeyScan(character);
+    if (scan == -1 || (scan & 0xFF00) != 0) return;
+    const std::uint8_t keycode = keymap_->KeycodeOf(static_cast<std::uint8_t>(scan));
+    if (keycode == 0) return;
+    LockGroup(base_group_, out);
+    TapWith(keycode, false, false, out);
+    return;
+  }
+  const KeySym legacy = LegacyKeysymOfCharacter(character);
+  if (legacy != NoSymbol && keymap_->Find(legacy)) {
+    TypeKeysym(legacy, spares, out);
+    return;
+  }
+  TypeKeysym(KeysymOfCharacter(character), spares, out);
+}
+
+bool InjectionPlan::TypeKeysym(KeySym keysym, const SpareFinder& spares,
+                               std::vector<XKeyAction>& out) {
+  if (keysym == NoSymbol) return false;
+  if (const auto placement = keymap_->Find(keysym)) {
+    LockGroup(base_group_, out);
+    TapWith(placement->keycode, (placement->level & 1) != 0,
+            placement->level >= Keymap::kAltGrLevel, out);
+    return true;
+  }
+  const std::optional<SpareSlot> slot = spares(keysym);
+  if (!slot) return false;
+  LockGroup(slot->group, out);
+  TapWith(slot->keycode, slot->level == 1, false, out);
+  return true;
+}
+
+void InjectionPlan::TapWith(std::uint8_t keycode, bool shift, bool altgr,
+                            std::vector<XKeyAction>& out) {
+  struct Modifier {
+    std::uint8_t keycode;
+    bool wanted;
+  };
+  const Modifier modifiers[] = {
+      {control_, false}, {alt_, false}, {shift_, shift}, {altgr_, altgr}};
+  std::vector<std::uint8_t> changed;
+  for (const Modifier& modifier : modifiers) {
+    if (modifier.keycode == 0 || modifier.keycode == keycode) continue;
+    if (pressed_[modifier.keycode] == modifier.wanted) continue;
+    if (modifier.wanted) {
+      Press(modifier.keycode, out);
+    } else {
+      Release(modifier.keycode, out);
+    }
+    changed.push_back(modifier.keycode);
+  }
+  Press(keycode, out);
+  Release(keycode, out);
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+    if (pressed_[*it]) {
+      Release(*it, out);
+    } else {
+      Press(*it, out);
+    }
+  }
+}
+
+void InjectionPlan::LockGroup(std::uint8_t group, std::vector<XKeyAction>& out) {
+  if (group == group_) return;
+  out.push_back({XKeyAction::Kind::kLockGroup, group});
+  group_ = group;
+}
+
+void InjectionPlan::Press(std::uint8_t keycode, std::vector<XKeyAction>& out) {
+  if (keycode == 0) return;
+  out.push_back({XKeyAction::Kind::kPress, keycode});
+  if (!pressed_[keycode]) pressed_order_.push_back(keycode);
+  pressed_[keycode] = true;
+}
+
+void InjectionPlan::Release(std::uint8_t keycode, std::vector<XKeyAction>& out) {
+  if (keycode == 0 || !pressed_[keycode]) return;
+  out.push_back({XKeyAction::Kind::kRelease, keycode});
+  pressed_[keycode] = false;
+  std::erase(pressed_order_, keycode);
+}
+
+void InjectionPlan::Finish(std::vector<XKeyAction>& out) {
+  while (!pressed_order_.empty()) Release(pressed_order_.back(), out);
+  LockGroup(base_group_, out);
+  windows_down_.reset();
+  tapped_.reset();
+  alt_state_ = AltState::kUp;
+  numpad_code_ = 0;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,37 @@
+// The key events the program injects (keybd_event, the journal), on their way from the
+// thread that injects them to the key watcher, which plays them on the X keyboard. Pushing
+// never waits; the watcher is woken through a file descriptor it polls.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace platform::x11 {
+
+struct InjectedKey {
+  std::uint8_t vk = 0;
+  bool down = true;
+};
+
+class InjectionQueue {
+ public:
+  InjectionQueue();
+  ~InjectionQueue();
+  InjectionQueue(const InjectionQueue&) = delete;
+  InjectionQueue& operator=(const InjectionQueue&) = delete;
+
+  void Push(InjectedKey key);
+  // Everything queued so far, in order.
+  std::vector<InjectedKey> TakeAll();
+  bool empty() const;
+  // Readable while something is queued; the watcher polls it.
+  int wake_fd() const { return wake_fd_; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<InjectedKey> keys_;
+  int wake_fd_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,45 @@
+// The passive grab that brings every key press to the key watcher before any program sees
+// it: AnyKey with AnyModifier on the root window, the keyboard frozen at each press until
+// the watcher swallows the key or replays it. A key (or a key with some modifiers) that
+// another client has grabbed cannot be grabbed again; it is watched without swallowing, and
+// the program says so once for each such key.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+class KeyGrab {
+ public:
+  KeyGrab(Display* display, Window root) : display_(display), root_(root) {}
+  ~KeyGrab() { Ungrab(); }
+  KeyGrab(const KeyGrab&) = delete;
+  KeyGrab& operator=(const KeyGrab&) = delete;
+
+  void Grab();
+  void Ungrab();
+  bool grabbed() const { return grabbed_; }
+  // Whether a press of the key with these modifiers (the core state's low byte) comes to us
+  // through the grab.
+  bool Covers(std::uint8_t keycode, unsigned modifiers) const;
+
+ private:
+  // Grabs each listed key with the modifiers asked for; answers those refused.
+  std::vector<std::uint8_t> GrabEach(const std::vector<std::uint8_t>& keycodes);
+  std::bitset<256> GrabEachModifier(std::uint8_t keycode);
+  void ReportRefused(std::uint8_t keycode);
+
+  Display* display_;
+  Window root_;
+  bool grabbed_ = false;
+  // Per keycode, the modifier combinations another client holds.
+  std::array<std::bitset<256>, 256> refused_{};
+  std::bitset<256> reported_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,96 @@
+// The key watcher: a thread with its own X connection that brings every key press through
+// the passive grab to the keyboard hooks (swallowed or replayed at once), tells them of
+// every release (XInput2), follows the keymap and the lock keys, and plays the program's
+// injected keys in bursts, with the grab lifted meanwhile. It never waits long for the
+// program: the hooks send to the main window with a time limit, after which the key goes
+// through.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_injection_burst.h"
+#include "platform/x11/x11_injection_queue.h"
+#include "platform/x11/x11_key_grab.h"
+#include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_keyboard_layout.h"
+#include "platform/x11/x11_raw_keys.h"
+#include "platform/x11/x11_spare_keycodes.h"
+#include "platform/x11/x11_user_keys.h"
+
+namespace platform::x11 {
+
+class KeyWatcher {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // A burst ends when nothing more has been queued for this long.
+  static constexpr std::chrono::milliseconds kBurstSettleTime{30};
+  // Spare keycodes stay bound this long after a burst, so that the target reads every key
+  // that used them first (and the next text may use them again).
+  static constexpr std::chrono::milliseconds kSpareHoldTime{2000};
+
+  // Starts the thread; answers once the grab is in place. Nothing when no connection
+  // opens.
+  static std::unique_ptr<KeyWatcher> Start(const char* display_name, KeyState& keys,
+                                           X11KeyboardLayout& layout, InjectionQueue& queue,
+                                           int signal_fd);
+  ~KeyWatcher();
+  KeyWatcher(const KeyWatcher&) = delete;
+  KeyWatcher& operator=(const KeyWatcher&) = delete;
+
+  // While the journal plays, a burst stays open between its events.
+  void SetJournalPlaying(bool playing) { journal_playing_ = playing; }
+  int connection_fd() const { return connection_->fd(); }
+
+ private:
+  KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys, X11KeyboardLayout& layout,
+             InjectionQueue& queue, int signal_fd);
+
+  void Run();
+  void SetUp();
+  void ProcessEvents();
+  void Dispatch(XEvent& event);
+  void OnGrabbedPress(const XKeyEvent& event);
+  void OnGrabbedRelease(const XKeyEvent& event);
+  void OnRawKey(const RawKey& key);
+  void OnKeyboardEvent(const XEvent& event);
+  void PlayQueued();
+  void EndBurst();
+  void OnSignal();
+  void Suspend();
+  void CheckTimers();
+  int PollTimeout() const;
+  void Wait();
+  bool NumLockIn(unsigned state) const { return (state & num_lock_mask_) != 0; }
+
+  std::unique_ptr<Connection> connection_;
+  Display* display_;
+  KeyState& keys_;
+  X11KeyboardLayout& layout_;
+  InjectionQueue& queue_;
+  int signal_fd_;
+  int stop_fd_;
+  KeyGrab grab_;
+  RawKeys raw_keys_;
+  UserKeys user_keys_;
+  SpareKeycodes spares_;
+  InjectionBurst burst_;
+  int xkb_event_base_ = 0;
+  unsigned num_lock_mask_ = 0;
+  unsigned grab_modifiers_ = 0;  // the modifiers a passive grab matches now
+  bool num_lock_on_ = false;
+  bool keymap_stale_ = false;
+  bool suspended_ = false;
+  std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
+  std::optional<Clock::time_point> burst_end_;
+  std::optional<Clock::time_point> spare_restore_;
+  std::atomic<bool> journal_playing_{false};
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,68 @@
+#include "platform/x11/x11_raw_keys.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <X11/extensions/XInput2.h>
+
+namespace platform::x11 {
+
+RawKeys::RawKeys(Display* display, Window root) : display_(display) {
+  int event = 0;
+  int error = 0;
+  int opcode = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+  int major = 2;
+  int minor = 0;
+  if (XIQueryVersion(display, &major, &minor) != Success) return;
+  opcode_ = opcode;
+
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawKeyRelease);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display, root, &mask, 1);
+  // Device changes are only told to a selection for every device.
+  unsigned char hierarchy_bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(hierarchy_bits, XI_HierarchyChanged);
+  XIEventMask hierarchy{XIAllDevices, static_cast<int>(sizeof hierarchy_bits), hierarchy_bits};
+  XISelectEvents(display, root, &hierarchy, 1);
+  FindXTestKeyboards();
+}
+
+void RawKeys::FindXTestKeyboards() {
+  xtest_devices_.clear();
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = devices[i].name != nullptr ? devices[i].name : "";
+    if (devices[i].use == XISlaveKeyboard && name.find("XTEST") != std::string_view::npos) {
+      xtest_devices_.push_back(devices[i].deviceid);
+    }
+  }
+  XIFreeDeviceInfo(devices);
+}
+
+std::optional<RawKey> RawKeys::Read(XEvent& event) {
+  XGenericEventCookie& cookie = event.xcookie;
+  if (opcode_ == 0 || cookie.type != GenericEvent || cookie.extension != opcode_) {
+    return std::nullopt;
+  }
+  if (!XGetEventData(display_, &cookie)) return std::nullopt;
+  std::optional<RawKey> key;
+  if (cookie.evtype == XI_RawKeyPress || cookie.evtype == XI_RawKeyRelease) {
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    if (raw->detail > 0 && raw->detail < 256) {
+      key = RawKey{static_cast<std::uint8_t>(raw->detail), cookie.evtype == XI_RawKeyPress,
+                   (raw->flags & XIKeyRepeat) != 0,
+                   std::find(xtest_devices_.begin(), xtest_devices_.end(), raw->sourceid) !=
+                       xtest_devices_.end()};
+    }
+  } else if (cookie.evtype == XI_HierarchyChanged) {
+    FindXTestKeyboards();
+  }
+  XFreeEventData(display_, &cookie);
+  return key;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,20 @@
+# Compares the dynamic symbols a shared object defines (nm -D) with the expected names.
+# -DNM=<nm> -DLIBRARY=<file> -DEXPECTED=<name,name,...>
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE table
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(defined "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND defined ${name})
+endforeach()
+string(REPLACE "," ";" expected "${EXPECTED}")
+list(SORT defined)
+list(SORT expected)
+if(NOT defined STREQUAL expected)
+  message(FATAL_ERROR "${LIBRARY} exports\n  ${defined}\nbut should export exactly\n  ${expected}")
+endif()
+message(STATUS "${LIBRARY}: exactly the expected exports")
