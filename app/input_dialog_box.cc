@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
+
+#include "app/qt_screen.h"
 
 namespace app {
 
@@ -65,10 +66,7 @@ std::unique_ptr<TInputDialogBox> CreateInputBox(const QString& caption, const QS
   box->CancelBtn()->move(box->CancelBtn()->x(), ok->y());
   box->setFixedSize(box->width(), ok->y() + ok->height() + 8);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    box->move(area.width() / 2 - box->width() / 2, area.height() / 2 - box->height() / 2);
-  }
+  CenterOnScreen(*box);
   return box;
 }
 

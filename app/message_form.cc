@@ -1,14 +1,14 @@
 #include "app/message_form.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "app/qt_screen.h"
 
 namespace app {
 namespace {
@@ -36,10 +36,7 @@ std::optional<QStyle::StandardPixmap> IconPixmap(MessageIcon icon) {
 }
 
 // The text wraps within half the screen's width, as the standard message form does.
-int TextWrapWidth() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? std::max(200, screen->geometry().width() / 2) : 400;
-}
+int TextWrapWidth() { return std::max(200, ScreenSize().width() / 2); }
 
 }  // namespace
 
@@ -77,11 +74,11 @@ MessageForm::MessageForm(MessageIcon icon, const QString& text,
   auto* row = new QHBoxLayout;
   row->setSpacing(kButtonSpacing);
   row->addStretch();
-  for (const MessageFormButton& spec : buttons) {
-    auto* button = new QPushButton(spec.caption, this);
+  for (const MessageFormButton& entry : buttons) {
+    auto* button = new QPushButton(entry.caption, this);
     button->setAutoDefault(true);  // the focused button is the one Enter presses
     button->setMinimumSize(kButtonWidth, kButtonHeight);
-    const TModalResult result = spec.modal_result;
+    const TModalResult result = entry.modal_result;
     connect(button, &QPushButton::clicked, this, [this, result] {
       if (result != mrNone) done(result);
     });

@@ -1,11 +1,10 @@
 #include "app/msg_dlg.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <array>
 
+#include "app/qt_screen.h"
 #include "app/qt_text.h"
 #include "engine/utilities.h"
 #include "platform/program_path.h"
@@ -42,11 +41,6 @@ QString ProgramFileTitle() {
   const std::size_t slash = path.rfind('/');
   // File names on Linux are UTF-8.
   return QString::fromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-QSize ScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().size() : QSize();
 }
 
 // The first of the candidates that is on the box.
@@ -130,14 +124,12 @@ std::unique_ptr<MessageForm> TMessageDialog::CreateBox(std::string_view text) co
       button->setFocus();
     }
   }
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    box->move(area.width() / 2 - box->width() / 2, area.height() / 2 - box->height() / 2);
-  }
+  // The standard message form opens centred on the screen.
+  CenterOnScreen(*box);
   if (!caption_.empty()) box->setWindowTitle(QStringFromAnsi(caption_));
   box->SetHelpContext(HelpContext());
-  // The box keeps its designed size at any screen resolution: Qt scales every window by the
-  // screen's device pixel ratio itself.
+  // No scaling for the screen's resolution here: Qt scales every window by the screen's
+  // device pixel ratio itself.
   PlaceBox(*box);
   return box;
 }

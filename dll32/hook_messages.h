@@ -17,6 +17,10 @@ constexpr std::int8_t FSM_ENDTYPING = 5;
 constexpr std::int8_t FSM_HOTKEYDOWN = 6;
 constexpr std::int8_t FSM_HOTKEYUP = 8;
 
+// Typing that has been handed over stays in FSM_ENDTYPING until its last event has come
+// through the keyboard hook, and this long at most.
+constexpr std::uint32_t kDrainTimeLimitMs = 500;
+
 constexpr platform::UINT UM_HOOKKEY = platform::WM_USER + 100;
 constexpr platform::UINT UM_STARTPLAYBACK = platform::WM_USER + 102;
 constexpr platform::UINT UM_JAMMEDKEYDOWN = platform::WM_USER + 103;

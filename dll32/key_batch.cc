@@ -55,7 +55,7 @@ HookInt Finish() {
   hookState.textPos = -1;
   hookState.batch[0] = {};
   hookState.eventIndex = 0;
-  InstallPlayBackFunc(false);
+  StopTyping();
   return -1;
 }
 
@@ -236,7 +236,7 @@ HookInt BuildNextKeyBatch() {
       const std::uint8_t second =
           pos + 2 < kTextSize ? s.text[static_cast<std::size_t>(pos) + 2] : 0;
       // An escape cut short (at the end of the text or of the buffer) types nothing, not even
-      // the piece of it that is there.
+      // the bytes of it that are there.
       if (first == 0 || second == 0) {
         if (first != 0) s.textPos = static_cast<HookInt>(pos + 1);
         continue;

@@ -27,10 +27,17 @@ void HandOver(const KeyEvent& event) {
   hookState.lastSeen = false;
 }
 
+// QM16DLL's focus hook goes: false when it was not on.
+bool EndCbtWait() {
+  if (!hookState.cbtOn.exchange(false)) return false;
+  platform::UnhookWindowsHookEx(hookState.cbtHook.exchange(0));
+  return true;
+}
+
 // A text starts once: whatever focus wait was still on for it ends with the start.
 void EndFocusWait() {
   if constexpr (kBuild16) {
-    InstallCbtFunc(false);
+    EndCbtWait();
   } else {
     hookState.waitingForFocus = false;
   }
@@ -92,6 +99,7 @@ LRESULT ServeNextEvent(platform::EVENTMSG& event) {
 HookInt DisplayText16(const char* text, platform::HWND target, std::uint8_t after,
                       std::uint32_t delay) {
   HookState& s = hookState;
+  if (s.playing) return -2;
   s.targetWindow = target;
   s.afterState = static_cast<std::int8_t>(after);
   s.text.fill(0);
@@ -112,6 +120,7 @@ HookInt DisplayText16(const char* text, platform::HWND target, std::uint8_t afte
 
 HookInt DisplayText32(platform::HWND target, std::uint8_t after, std::uint32_t delay) {
   HookState& s = hookState;
+  if (s.playing) return -2;
   // The target is the window the trigger was released in; the argument only says "none".
   if (target == platform::kNoWindow) s.targetWindow = platform::kNoWindow;
   s.afterState = static_cast<std::int8_t>(after);
@@ -127,6 +136,7 @@ HookInt DisplayText32(platform::HWND target, std::uint8_t after, std::uint32_t d
 }
 
 void SetText(std::uint8_t character, std::int32_t position) {
+  if (hookState.playing) return;
   if (position == 0) hookState.text.fill(0);
   if (position >= 0 && position < kTextSize) {
     hookState.text[static_cast<std::size_t>(position)] = character;
@@ -153,12 +163,17 @@ HookInt InstallPlayBackFunc(bool on) {
     if constexpr (!kBuild16) TypeWholeText();
     return 0;
   }
-  if (!s.playing) return -3;
+  return StopTyping() ? 0 : -3;
+}
+
+bool StopTyping() {
+  HookState& s = hookState;
+  if (!s.playing) return false;
   platform::UnhookWindowsHookEx(s.playbackHook.exchange(0));
   s.playing = false;
   s.drainStart = platform::GetTickCount();
   s.state = FSM_ENDTYPING;
-  return 0;
+  return true;
 }
 
 HookInt InstallCbtFunc(bool on) {
@@ -170,9 +185,7 @@ HookInt InstallCbtFunc(bool on) {
     s.cbtHook = platform::SetWindowsHookEx(platform::WH_CBT, &CbtFunc);
     return 0;
   }
-  if (!s.cbtOn.exchange(false)) return -3;
-  platform::UnhookWindowsHookEx(s.cbtHook.exchange(0));
-  return 0;
+  return EndCbtWait() ? 0 : -3;
 }
 
 void WaitingForInsertDone() {
@@ -236,8 +249,7 @@ LRESULT CbtFunc(int code, WPARAM wparam, LPARAM lparam) noexcept {
     const LRESULT answer = platform::CallNextHookEx(hookState.cbtHook, code, wparam, lparam);
     // Typing starts when the target is about to get the focus and no hook refused it.
     if (code == platform::HCBT_SETFOCUS && answer == 0 &&
-        static_cast<platform::HWND>(wparam) == hookState.targetWindow &&
-        InstallCbtFunc(false) == 0) {
+        static_cast<platform::HWND>(wparam) == hookState.targetWindow && EndCbtWait()) {
       InstallPlayBackFunc(true);
     }
     return answer;

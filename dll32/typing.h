@@ -6,19 +6,23 @@
 #pragma once
 
 #include "dll32/build_widths.h"
+#include "dll32/hook_messages.h"
 #include "platform/win_types.h"
 
 namespace hook_library {
 
-// Typing that has ended waits this long at most for its last event to come through.
-constexpr std::uint32_t kDrainTimeLimitMs = 500;
-
+// A text handed over while another is typed is refused (-2): replacing the buffer under the
+// running text would cut it short and could leave one of its keys pressed.
 HookInt DisplayText16(const char* text, platform::HWND target, std::uint8_t after,
                       std::uint32_t delay);
 HookInt DisplayText32(platform::HWND target, std::uint8_t after, std::uint32_t delay);
 void SetText(std::uint8_t character, std::int32_t position);
 // 0; -1 not initialised, -2 (on) typing already on, -3 (off) typing not on.
 HookInt InstallPlayBackFunc(bool on);
+// Ends typing: the journal hook goes, the state becomes FSM_ENDTYPING. The end of the text
+// always stops typing, even when the library has been given back meanwhile (otherwise the
+// journal would go on and type the text again). False when typing was not on.
+bool StopTyping();
 // QM16DLL's focus wait: -1 not initialised, -2 already on, -3 not on, else 0.
 HookInt InstallCbtFunc(bool on);
 void WaitingForInsertDone();

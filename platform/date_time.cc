@@ -42,19 +42,23 @@ std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millis
 }
 
 DateParts DecodeDate(TDateTime value) {
-  // Days since 1 January of year 1 (0-based).
-  long n = static_cast<long>(std::floor(value)) + kDelta - 1;
   DateParts parts;
-  if (n < 0) return parts;
-  // 400-year cycles have 146097 days.
-  int year = 1 + static_cast<int>(n / 146097) * 400;
+  // Only the calendar's years 1..9999 have a date; anything else (NaN included) gives zeros.
+  if (!(value >= -693593.0 && value < 2958466.0)) return parts;
+  // Days since 1 January of year 1, counted from 0.
+  long n = static_cast<long>(std::floor(value)) + kDelta - 1;
+  // Whole 400-, 100- and 4-year cycles, then single years.
+  const long cycles400 = n / 146097;
   n %= 146097;
-  while (true) {
-    const long len = IsLeapYear(year) ? 366 : 365;
-    if (n < len) break;
-    n -= len;
-    ++year;
-  }
+  long cycles100 = n / 36524;
+  if (cycles100 == 4) cycles100 = 3;  // the last day of a 400-year cycle
+  n -= cycles100 * 36524;
+  const long cycles4 = n / 1461;
+  n %= 1461;
+  long years = n / 365;
+  if (years == 4) years = 3;  // the last day of a leap year
+  n -= years * 365;
+  const int year = static_cast<int>(cycles400 * 400 + cycles100 * 100 + cycles4 * 4 + years + 1);
   const auto& days = kDaysInMonth[IsLeapYear(year) ? 1 : 0];
   int month = 1;
   while (n >= days[month - 1]) {
@@ -68,6 +72,7 @@ DateParts DecodeDate(TDateTime value) {
 }
 
 TimeParts DecodeTime(TDateTime value) {
+  if (!std::isfinite(value)) return {};
   const double fraction = value - std::floor(value);
   long ms = std::lround(fraction * kMsPerDay);
   if (ms >= 86400000L) ms = 86399999L;
@@ -82,6 +87,7 @@ TimeParts DecodeTime(TDateTime value) {
 }
 
 int DayOfWeek(TDateTime value) {
+  if (!(value >= -693593.0 && value < 2958466.0)) return 0;
   // 30 December 1899 was a Saturday.
   const long n = static_cast<long>(std::floor(value));
   return static_cast<int>(((n % 7) + 7 + 6) % 7) + 1;

@@ -184,10 +184,9 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return procedure == nullptr ? 0 : procedure->HandleMessage(message, wparam, lparam);
 }
 
-std::optional<LRESULT> SendMessageTimeout(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam, unsigned timeout_ms) {
-  return Registry().Send({window, message, wparam, lparam},
-                         std::chrono::milliseconds(timeout_ms));
+std::optional<LRESULT> SendMessageTimeout(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                          unsigned timeout_ms) {
+  return Registry().Send({window, message, wparam, lparam}, std::chrono::milliseconds(timeout_ms));
 }
 
 bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

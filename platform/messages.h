@@ -32,8 +32,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // handed to the window's thread, which runs it in DispatchPostedMessages; when no answer comes
 // in time the message is dropped, never delivered late. Nothing when the window is not ours,
 // is gone, or did not answer in time.
-std::optional<LRESULT> SendMessageTimeout(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam, unsigned timeout_ms);
+std::optional<LRESULT> SendMessageTimeout(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                          unsigned timeout_ms);
 // Queued delivery; false when the window is not ours or no longer exists.
 bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

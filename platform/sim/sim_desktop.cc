@@ -30,16 +30,16 @@ void SimDesktop::SetKeyboardLayout(const KeyboardLayout* layout) {
   text_input_ = SimTextInput{};
 }
 
-HWND SimDesktop::CreateWindow(const SimWindowSpec& spec) {
+HWND SimDesktop::CreateWindow(const SimWindowOptions& options) {
   const HWND handle = ++last_window_;
-  SimWindowSpec own = spec;
+  SimWindowOptions own = options;
   if (own.thread == 0) own.thread = ++last_thread_;
   windows_.emplace(handle, SimWindow(handle, own));
   return handle;
 }
 
-void SimDesktop::DescribeOwnWindow(HWND own_window, const SimWindowSpec& spec) {
-  SimWindowSpec own = spec;
+void SimDesktop::DescribeOwnWindow(HWND own_window, const SimWindowOptions& options) {
+  SimWindowOptions own = options;
   if (own.thread == 0) own.thread = kProgramThread;
   windows_.insert_or_assign(own_window, SimWindow(own_window, own));
 }

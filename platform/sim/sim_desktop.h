@@ -46,9 +46,9 @@ class SimClipboard : public Clipboard {
 struct SimKeyEvent {
   std::uint8_t vk = 0;
   std::uint32_t key_data = 0;
-  bool injected = false;   // by keybd_event or the journal, not by the user's hands
-  bool swallowed = false;  // a hook answered non-zero
-  HWND focus = kNoWindow;  // the window that had the focus
+  bool injected = false;     // by keybd_event or the journal, not by the user's hands
+  bool swallowed = false;    // a hook answered non-zero
+  HWND focus = kNoWindow;    // the window that had the focus
   UINT journal_message = 0;  // the message the journal supplied, for a journal event
 };
 
@@ -99,8 +99,8 @@ class SimDesktop : public Desktop {
 
   // Windows. A window of another program gets a handle of its own; the program's own windows
   // (platform/messages.h) may be described too, to give them an owner, a caret or a place.
-  HWND CreateWindow(const SimWindowSpec& spec = {});
-  void DescribeOwnWindow(HWND own_window, const SimWindowSpec& spec);
+  HWND CreateWindow(const SimWindowOptions& options = {});
+  void DescribeOwnWindow(HWND own_window, const SimWindowOptions& options);
   void DestroyWindow(HWND window);
   bool IsWindow(HWND window) const;
   SimWindow& window(HWND window) { return windows_.at(window); }

@@ -37,7 +37,7 @@ void SimDesktop::PlayJournalEvent(const EVENTMSG& event) {
       return;  // nothing to play
   }
   RunKey(static_cast<std::uint8_t>(event.paramL & 0xFF), up,
-         static_cast<std::uint8_t>((event.paramL >> 8) & 0xFF), false, true);
+         static_cast<std::uint8_t>((event.paramL >> 8) & 0xFF), false, true, event.message);
 }
 
 void SimDesktop::RunKey(std::uint8_t vk, bool up, std::uint8_t scan, bool extended, bool injected,

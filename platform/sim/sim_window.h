@@ -12,7 +12,7 @@
 
 namespace platform::sim {
 
-struct SimWindowSpec {
+struct SimWindowOptions {
   std::uint32_t thread = 0;  // 0: a thread of its own
   HWND owner = kNoWindow;
   POINT caret{};   // client coordinates
@@ -28,17 +28,17 @@ struct SimKeyMessage {
 
 class SimWindow {
  public:
-  SimWindow(HWND handle, const SimWindowSpec& spec) : handle_(handle), spec_(spec) {}
+  SimWindow(HWND handle, const SimWindowOptions& options) : handle_(handle), options_(options) {}
 
   HWND handle() const { return handle_; }
-  std::uint32_t thread() const { return spec_.thread; }
-  HWND owner() const { return spec_.owner; }
-  POINT caret() const { return spec_.caret; }
-  POINT origin() const { return spec_.origin; }
-  void SetOwner(HWND owner) { spec_.owner = owner; }
-  void SetThread(std::uint32_t thread) { spec_.thread = thread; }
-  void SetCaret(POINT caret) { spec_.caret = caret; }
-  void SetOrigin(POINT origin) { spec_.origin = origin; }
+  std::uint32_t thread() const { return options_.thread; }
+  HWND owner() const { return options_.owner; }
+  POINT caret() const { return options_.caret; }
+  POINT origin() const { return options_.origin; }
+  void SetOwner(HWND owner) { options_.owner = owner; }
+  void SetThread(std::uint32_t thread) { options_.thread = thread; }
+  void SetCaret(POINT caret) { options_.caret = caret; }
+  void SetOrigin(POINT origin) { options_.origin = origin; }
 
   // The text as an edit control holds it: Enter inserts CR LF, Backspace erases the
   // character before it (a CR LF as one), other control characters insert nothing.
@@ -54,7 +54,7 @@ class SimWindow {
 
  private:
   HWND handle_;
-  SimWindowSpec spec_;
+  SimWindowOptions options_;
   std::string text_;
   std::string characters_;
   std::vector<SimKeyMessage> key_messages_;

@@ -39,13 +39,26 @@ void InjectionPlan::Add(std::uint8_t vk, bool down, const SpareFinder& spares,
     }
     return;
   }
-  SendHeldBackAlt(out);
-  if (down) {
-    PressKey(vk, spares, out);
-  } else {
+  if (!down) {
     ReleaseKey(vk, out);
+    windows_down_[vk] = false;
+    return;
   }
-  windows_down_[vk] = down;
+  // A key pressed while Alt is held back shows what Alt is for.
+  if (TypesAltGr(vk)) {
+    if (alt_state_ == AltState::kHeldBack) alt_state_ = AltState::kAltGr;
+  } else {
+    SendHeldBackAlt(out);
+  }
+  PressKey(vk, spares, out);
+  windows_down_[vk] = true;
+}
+
+bool InjectionPlan::TypesAltGr(std::uint8_t vk) const {
+  if (!windows_down_[VK_CONTROL] || !windows_down_[VK_MENU] || altgr_ == 0) return false;
+  const std::uint8_t keycode = keymap_->KeycodeOf(vk);
+  const int level = Keymap::kAltGrLevel + (windows_down_[VK_SHIFT] ? 1 : 0);
+  return keycode != 0 && keymap_->KeysymAt(keycode, level) != NoSymbol;
 }
 
 void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKeyAction>& out) {
@@ -64,6 +77,7 @@ void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKe
     case AltState::kPressed:
       Release(alt_, out);
       break;
+    case AltState::kAltGr:
     case AltState::kUp:
       break;
   }
@@ -73,7 +87,10 @@ void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKe
 
 void InjectionPlan::SendHeldBackAlt(std::vector<XKeyAction>& out) {
   // Another key than a digit: Alt was meant as Alt (an entry begun is given up).
-  if (alt_state_ != AltState::kHeldBack && alt_state_ != AltState::kNumpadEntry) return;
+  if (alt_state_ != AltState::kHeldBack && alt_state_ != AltState::kNumpadEntry &&
+      alt_state_ != AltState::kAltGr) {
+    return;
+  }
   LockGroup(base_group_, out);
   Press(alt_, out);
   alt_state_ = AltState::kPressed;
@@ -83,15 +100,11 @@ void InjectionPlan::SendHeldBackAlt(std::vector<XKeyAction>& out) {
 void InjectionPlan::PressKey(std::uint8_t vk, const SpareFinder& spares,
                              std::vector<XKeyAction>& out) {
   const std::uint8_t keycode = keymap_->KeycodeOf(vk);
-  if (keycode != 0 && windows_down_[VK_CONTROL] && windows_down_[VK_MENU] && altgr_ != 0) {
-    const bool shift = windows_down_[VK_SHIFT];
-    const int level = Keymap::kAltGrLevel + (shift ? 1 : 0);
-    if (keymap_->KeysymAt(keycode, level) != NoSymbol) {
-      LockGroup(base_group_, out);
-      TapWith(keycode, shift, true, out);
-      tapped_[vk] = true;
-      return;
-    }
+  if (TypesAltGr(vk)) {
+    LockGroup(base_group_, out);
+    TapWith(keycode, windows_down_[VK_SHIFT], true, out);
+    tapped_[vk] = true;
+    return;
   }
   if (keycode != 0) {
     LockGroup(base_group_, out);

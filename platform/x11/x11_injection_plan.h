@@ -48,12 +48,16 @@ class InjectionPlan {
   bool HoldsKeys() const { return !pressed_order_.empty(); }
 
  private:
-  enum class AltState { kUp, kHeldBack, kNumpadEntry, kPressed };
+  // Alt is held back from X until the next key shows what it is for: digits of an
+  // Alt+NumPad entry, AltGr with Ctrl, or Alt itself.
+  enum class AltState { kUp, kHeldBack, kNumpadEntry, kAltGr, kPressed };
 
   void AddAlt(bool down, const SpareFinder& spares, std::vector<XKeyAction>& out);
   void PressKey(std::uint8_t vk, const SpareFinder& spares, std::vector<XKeyAction>& out);
   void ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out);
   void SendHeldBackAlt(std::vector<XKeyAction>& out);
+  // Whether the key, pressed now, types its AltGr level (Ctrl and Alt held, the key has it).
+  bool TypesAltGr(std::uint8_t vk) const;
   void TypeCharacter(std::uint8_t character, const SpareFinder& spares,
                      std::vector<XKeyAction>& out);
   bool TypeKeysym(KeySym keysym, const SpareFinder& spares, std::vector<XKeyAction>& out);

@@ -43,7 +43,7 @@ class KeyWatcher {
   KeyWatcher& operator=(const KeyWatcher&) = delete;
 
   // While the journal plays, a burst stays open between its events.
-  void SetJournalPlaying(bool playing) { journal_playing_ = playing; }
+  void SetJournalPlaying(bool playing);
   int connection_fd() const { return connection_->fd(); }
 
  private:
@@ -65,6 +65,8 @@ class KeyWatcher {
   void CheckTimers();
   int PollTimeout() const;
   void Wait();
+  void Wake();
+  std::bitset<256> KeysDown();
   bool NumLockIn(unsigned state) const { return (state & num_lock_mask_) != 0; }
 
   std::unique_ptr<Connection> connection_;
@@ -73,7 +75,7 @@ class KeyWatcher {
   X11KeyboardLayout& layout_;
   InjectionQueue& queue_;
   int signal_fd_;
-  int stop_fd_;
+  int wake_fd_;
   KeyGrab grab_;
   RawKeys raw_keys_;
   UserKeys user_keys_;

@@ -10,9 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <X11/X.h>
-
 #include "platform/win_types.h"
+#include "platform/x11/x11_keysyms.h"
 
 namespace platform::x11 {
 
@@ -21,7 +20,7 @@ namespace platform::x11 {
 struct KeymapKey {
   std::uint8_t keycode = 0;
   std::array<KeySym, 4> levels{};
-  KeySym num_lock = NoSymbol;
+  KeySym num_lock = kNoSymbol;
 };
 
 // Where a key lies on a PC keyboard, as Windows reports it in the key data: its scan code

@@ -1,5 +1,9 @@
 #include "platform/x11/x11_keysyms.h"
 
+// The publishing and technical keysyms (quotation marks, dashes, the florin) are not
+// declared by default.
+#define XK_PUBLISHING
+#define XK_TECHNICAL
 #include <X11/keysym.h>
 
 #include "platform/text_encoding.h"

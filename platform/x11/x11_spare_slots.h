@@ -11,9 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <X11/X.h>
-
 #include "platform/x11/x11_injection_plan.h"
+#include "platform/x11/x11_keysyms.h"
 
 namespace platform::x11 {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace hook_library_test {
 enum class Build { k16, k32 };
 
 std::string BuildName(Build build);  // "QM16DLL" or "QM32DLL"
+inline void PrintTo(Build build, std::ostream* out) { *out << BuildName(build); }
 std::string LibraryPath(Build build);
 
 class HookLibraryUnderTest {

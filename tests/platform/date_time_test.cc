@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 namespace {
 
@@ -20,6 +23,25 @@ TEST(DateTime, EncodesDaysSinceTheEndOf1899) {
     EXPECT_EQ(back.year, c.year);
     EXPECT_EQ(back.month, c.month);
     EXPECT_EQ(back.day, c.day);
+  }
+}
+
+TEST(DateTime, EveryDayOfTheCalendarDecodesToItself) {
+  const double first = *EncodeDate(1, 1, 1);
+  const double last = *EncodeDate(9999, 12, 31);
+  for (double day = first; day <= last; day += 1) {
+    const DateParts parts = DecodeDate(day);
+    const auto again = EncodeDate(parts.year, parts.month, parts.day);
+    ASSERT_TRUE(again.has_value()) << day;
+    ASSERT_DOUBLE_EQ(*again, day);
+  }
+}
+
+TEST(DateTime, ValuesOutsideTheCalendarDecodeToZeros) {
+  for (double value : {-1e9, 3e6, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(DecodeDate(value).year, 0) << value;
+    EXPECT_EQ(DayOfWeek(value), 0) << value;
+    EXPECT_EQ(DecodeTime(value).hour, 0) << value;
   }
 }
 

@@ -1,0 +1,70 @@
+// The real desktop: an X server. Keys are watched and injected by the key watcher's thread,
+// the clipboard is served by the selection thread, each on its own connection; focus and
+// the other window functions use the desktop's own connection, under a lock, since the
+// keyboard hooks ask for them from the watcher's thread.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/desktop.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_injection_queue.h"
+#include "platform/x11/x11_journal_player.h"
+#include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_key_watcher.h"
+#include "platform/x11/x11_keyboard_layout.h"
+#include "platform/x11/x11_signals.h"
+#include "platform/x11/x11_windows.h"
+
+namespace platform::x11 {
+
+class X11Desktop : public Desktop {
+ public:
+  // Nothing when the server cannot be reached (the DISPLAY variable when empty).
+  static std::unique_ptr<X11Desktop> Open(const char* display_name = nullptr);
+  ~X11Desktop() override;
+
+  std::string_view BackendName() const override { return "x11"; }
+  Clipboard& clipboard() override { return *clipboard_; }
+  const KeyboardLayout& keyboard_layout() override { return layout_; }
+  void MessageBeep(UINT type) override;
+  ScreenSize Screen() override;
+  TDateTime Now() override;
+  std::uint32_t GetTickCount() override;
+
+  std::int16_t GetKeyState(int vk) override { return keys_.Value(vk); }
+  void KeyboardEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
+                     std::uintptr_t extra) override;
+  void JournalPlaybackChanged(bool installed) override;
+  HWND GetFocus() override;
+  HWND SetFocus(HWND window) override;
+  HWND GetForegroundWindow() override;
+  bool SetForegroundWindow(HWND window) override;
+  HWND GetWindow(HWND window, UINT relation) override;
+  std::uint32_t GetWindowThreadProcessId(HWND window) override;
+  bool AttachThreadInput(std::uint32_t attach, std::uint32_t to, bool on) override;
+  bool GetCaretPos(POINT& point) override;
+  bool ClientToScreen(HWND window, POINT& point) override;
+
+ private:
+  explicit X11Desktop(std::unique_ptr<Connection> connection);
+  // One injected event: the hooks see it first, as on Windows; unless one swallows it, the
+  // key watcher plays it.
+  void Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool down);
+  void PlayJournalEvent(const EVENTMSG& event);
+
+  std::unique_ptr<Connection> connection_;
+  std::mutex connection_mutex_;
+  DesktopWindows windows_;
+  KeyState keys_;
+  X11KeyboardLayout layout_;
+  InjectionQueue queue_;
+  SignalGuard signals_;
+  std::unique_ptr<KeyWatcher> watcher_;
+  std::unique_ptr<X11Clipboard> clipboard_;
+  JournalPlayer journal_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,83 @@
+#include "platform/x11/x11_journal_player.h"
+
+namespace platform::x11 {
+
+DelayedPost::DelayedPost() : thread_([this] { Run(); }) {}
+
+DelayedPost::~DelayedPost() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void DelayedPost::Post(std::chrono::milliseconds delay, HWND window, UINT message,
+                       WPARAM wparam) {
+  {
+    std::lock_guard lock(mutex_);
+    request_ = Request{std::chrono::steady_clock::now() + delay, window, message, wparam};
+  }
+  changed_.notify_all();
+}
+
+void DelayedPost::Cancel() {
+  {
+    std::lock_guard lock(mutex_);
+    request_.reset();
+  }
+  changed_.notify_all();
+}
+
+void DelayedPost::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!request_) {
+      changed_.wait(lock);
+      continue;
+    }
+    const Request request = *request_;
+    if (changed_.wait_until(lock, request.due) == std::cv_status::no_timeout) continue;
+    request_.reset();
+    lock.unlock();
+    PostMessage(request.window, request.message, request.wparam, 0);
+    lock.lock();
+  }
+}
+
+JournalPlayer::JournalPlayer(std::function<void(const EVENTMSG&)> play)
+    : play_(std::move(play)), window_(*this) {}
+
+void JournalPlayer::SetInstalled(bool installed) {
+  installed_ = installed;
+  if (!installed) {
+    later_.Cancel();
+    return;
+  }
+  PostMessage(window_.handle(), kPlayMessage, ++generation_, 0);
+}
+
+LRESULT JournalPlayer::HandleMessage(UINT message, WPARAM wparam, LPARAM) {
+  if (message == kPlayMessage) Play(wparam);
+  return 0;
+}
+
+void JournalPlayer::Play(WPARAM generation) {
+  for (int i = 0; i < kEventsPerTurn; ++i) {
+    if (!installed_ || generation != generation_) return;
+    EVENTMSG event{};
+    const LRESULT wait = RunJournalGetNext(event);
+    // The hook may have ended the playback inside the request: nothing to play then.
+    if (!installed_ || generation != generation_) return;
+    if (wait > 0) {
+      later_.Post(std::chrono::milliseconds(wait), window_.handle(), kPlayMessage, generation);
+      return;
+    }
+    play_(event);
+    RunJournalSkip();
+  }
+  PostMessage(window_.handle(), kPlayMessage, generation, 0);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,73 @@
+// Plays the journal while a journal-playback hook is installed. Windows calls a journal
+// hook in the thread that installed it, when that thread takes its messages; so does this
+// player: a posted message to a window of its own asks for the next events, on the thread
+// that made the desktop, and a wait the hook asks for posts the message again later. A
+// hook installed and removed while its thread is busy (the 32-bit library types with
+// keybd_event meanwhile) is never asked.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/hooks.h"
+#include "platform/messages.h"
+
+namespace platform::x11 {
+
+// Posts one message to a window after a delay; a new request replaces the one waiting.
+class DelayedPost {
+ public:
+  DelayedPost();
+  ~DelayedPost();
+  DelayedPost(const DelayedPost&) = delete;
+  DelayedPost& operator=(const DelayedPost&) = delete;
+
+  void Post(std::chrono::milliseconds delay, HWND window, UINT message, WPARAM wparam);
+  void Cancel();
+
+ private:
+  struct Request {
+    std::chrono::steady_clock::time_point due;
+    HWND window;
+    UINT message;
+    WPARAM wparam;
+  };
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Request> request_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+class JournalPlayer : public WindowProcedure {
+ public:
+  // Events asked for in one turn of the message loop, before it may do anything else.
+  static constexpr int kEventsPerTurn = 64;
+
+  explicit JournalPlayer(std::function<void(const EVENTMSG&)> play);
+
+  // From SetWindowsHookEx and its removal, on any thread.
+  void SetInstalled(bool installed);
+  bool installed() const { return installed_; }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  static constexpr UINT kPlayMessage = WM_USER + 1;
+  void Play(WPARAM generation);
+
+  std::function<void(const EVENTMSG&)> play_;
+  std::atomic<bool> installed_{false};
+  // Each installation starts its own playback; messages of an earlier one are ignored.
+  std::atomic<WPARAM> generation_{0};
+  DelayedPost later_;
+  OwnWindow window_;
+};
+
+}  // namespace platform::x11

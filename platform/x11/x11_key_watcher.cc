@@ -1,0 +1,293 @@
+#include "platform/x11/x11_key_watcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <future>
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include "platform/x11/x11_keymap_reader.h"
+#include "platform/x11/x11_signals.h"
+
+namespace platform::x11 {
+
+std::unique_ptr<KeyWatcher> KeyWatcher::Start(const char* display_name, KeyState& keys,
+                                              X11KeyboardLayout& layout, InjectionQueue& queue,
+                                              int signal_fd) {
+  std::unique_ptr<Connection> connection = Connection::Open(display_name);
+  if (!connection) return nullptr;
+  std::unique_ptr<KeyWatcher> watcher(
+      new KeyWatcher(std::move(connection), keys, layout, queue, signal_fd));
+  std::promise<void> ready;
+  std::future<void> grabbed = ready.get_future();
+  watcher->thread_ = std::thread([self = watcher.get(), &ready] {
+    self->SetUp();
+    ready.set_value();
+    self->Run();
+  });
+  grabbed.wait();
+  return watcher;
+}
+
+KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
+                       X11KeyboardLayout& layout, InjectionQueue& queue, int signal_fd)
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      keys_(keys),
+      layout_(layout),
+      queue_(queue),
+      signal_fd_(signal_fd),
+      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      grab_(display_, connection_->root()),
+      raw_keys_(display_, connection_->root()),
+      user_keys_(keys, layout),
+      spares_(display_),
+      burst_(display_, spares_) {}
+
+KeyWatcher::~KeyWatcher() {
+  stopping_ = true;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+void KeyWatcher::SetJournalPlaying(bool playing) {
+  journal_playing_ = playing;
+  Wake();
+}
+
+void KeyWatcher::Wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
+}
+
+void KeyWatcher::SetUp() {
+  if (!raw_keys_.available()) {
+    std::fprintf(stderr, "The X server lacks XInput 2: key releases cannot be watched\n");
+  }
+  // Held keys repeat as presses alone, without a release before each.
+  XkbSetDetectableAutoRepeat(display_, True, nullptr);
+  int opcode = 0;
+  int error = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  XkbQueryExtension(display_, &opcode, &xkb_event_base_, &error, &major, &minor);
+  constexpr unsigned kEvents = XkbStateNotifyMask | XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+  XkbSelectEvents(display_, XkbUseCoreKbd, kEvents, kEvents);
+  num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  XkbStateRec state{};
+  XkbGetState(display_, XkbUseCoreKbd, &state);
+  grab_modifiers_ = state.compat_grab_mods;
+  num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
+  keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
+  grab_.Grab();
+  XSync(display_, False);
+}
+
+void KeyWatcher::Run() {
+  while (!stopping_) {
+    ProcessEvents();
+    PlayQueued();
+    CheckTimers();
+    XFlush(display_);
+    Wait();
+  }
+  if (burst_.active()) {
+    suspended_ = true;  // no grab again
+    EndBurst();
+  }
+  grab_.Ungrab();
+  spares_.Restore();
+  XSync(display_, False);
+}
+
+void KeyWatcher::ProcessEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Dispatch(event);
+  }
+  if (keymap_stale_) {
+    keymap_stale_ = false;
+    num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+    layout_.Set(ReadKeymap(display_, spares_.slots().bound_keycodes()));
+  }
+}
+
+void KeyWatcher::Dispatch(XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+      OnGrabbedPress(event.xkey);
+      return;
+    case KeyRelease:
+      OnGrabbedRelease(event.xkey);
+      return;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&event.xmapping);
+      keymap_stale_ = true;
+      return;
+    case GenericEvent:
+      if (const std::optional<RawKey> key = raw_keys_.Read(event)) OnRawKey(*key);
+      return;
+    default:
+      if (event.type == xkb_event_base_) OnKeyboardEvent(event);
+      return;
+  }
+}
+
+void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
+  const auto keycode = static_cast<std::uint8_t>(event.keycode);
+  if (user_keys_.Press(keycode, NumLockIn(event.state))) {
+    // Swallowed: the keyboard stays ours, and the next event is decided like this one.
+    if (active_grab_key_ == 0) active_grab_key_ = keycode;
+    XAllowEvents(display_, SyncKeyboard, CurrentTime);
+  } else {
+    active_grab_key_ = 0;
+    XAllowEvents(display_, ReplayKeyboard, CurrentTime);
+  }
+  XFlush(display_);
+}
+
+void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
+  // The hooks hear of releases through XInput2; here only its way on is decided.
+  const auto keycode = static_cast<std::uint8_t>(event.keycode);
+  const bool swallowed = user_keys_.TakeSwallowedRelease(keycode);
+  if (keycode == active_grab_key_) active_grab_key_ = 0;
+  if (swallowed) {
+    XAllowEvents(display_, SyncKeyboard, CurrentTime);
+  } else {
+    active_grab_key_ = 0;
+    XAllowEvents(display_, ReplayKeyboard, CurrentTime);
+  }
+  XFlush(display_);
+}
+
+void KeyWatcher::OnRawKey(const RawKey& key) {
+  if (burst_.active() && burst_.TakeEcho(key)) return;
+  if (!key.press) {
+    if (key.keycode == active_grab_key_) active_grab_key_ = 0;
+    user_keys_.Release(key.keycode);
+    return;
+  }
+  const bool through_grab =
+      !burst_.active() && (active_grab_key_ != 0 || grab_.Covers(key.keycode, grab_modifiers_));
+  if (!through_grab) user_keys_.Observe(key.keycode, num_lock_on_);
+}
+
+void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
+  const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+  switch (xkb.any.xkb_type) {
+    case XkbStateNotify: {
+      const XkbStateNotifyEvent& state = xkb.state;
+      grab_modifiers_ = state.compat_grab_mods;
+      num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
+      keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
+      return;
+    }
+    case XkbMapNotify:
+    case XkbNewKeyboardNotify:
+      keymap_stale_ = true;
+      return;
+    default:
+      return;
+  }
+}
+
+void KeyWatcher::PlayQueued() {
+  const std::vector<InjectedKey> keys = queue_.TakeAll();
+  if (keys.empty()) return;
+  if (!burst_.active()) {
+    // Our own keys do not go through the grab: a round trip for each would cap a burst.
+    grab_.Ungrab();
+    spare_restore_.reset();
+    burst_.Begin(layout_.snapshot());
+  }
+  burst_.Play(keys);
+  burst_end_ = Clock::now() + kBurstSettleTime;
+}
+
+void KeyWatcher::EndBurst() {
+  burst_.End();
+  ProcessEvents();  // the burst's own echoes are still told apart here
+  burst_.Close();
+  burst_end_.reset();
+  keys_.ReleaseInjected();
+  user_keys_.Reconcile(KeysDown());
+  if (!suspended_) grab_.Grab();
+  if (!spares_.slots().empty()) spare_restore_ = Clock::now() + kSpareHoldTime;
+}
+
+std::bitset<256> KeyWatcher::KeysDown() {
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  std::bitset<256> down;
+  for (int keycode = 0; keycode < 256; ++keycode) {
+    down[static_cast<std::size_t>(keycode)] = (keys[keycode / 8] >> (keycode % 8)) & 1;
+  }
+  return down;
+}
+
+void KeyWatcher::CheckTimers() {
+  const Clock::time_point now = Clock::now();
+  if (burst_.active() && !journal_playing_ && queue_.empty() && burst_end_ && now >= *burst_end_) {
+    EndBurst();
+  }
+  if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
+    spare_restore_.reset();
+    spares_.Restore();
+  }
+}
+
+int KeyWatcher::PollTimeout() const {
+  std::optional<Clock::time_point> next;
+  if (burst_.active() && !journal_playing_) next = burst_end_;
+  if (!burst_.active() && spare_restore_) next = spare_restore_;
+  if (!next) return -1;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
+void KeyWatcher::Wait() {
+  // Events a round trip brought in are waiting in Xlib already, not on the socket.
+  if (XEventsQueued(display_, QueuedAlready) > 0) return;
+  pollfd fds[] = {{connection_->fd(), POLLIN, 0},
+                  {queue_.wake_fd(), POLLIN, 0},
+                  {signal_fd_, POLLIN, 0},
+                  {wake_fd_, POLLIN, 0}};
+  if (poll(fds, std::size(fds), PollTimeout()) <= 0) return;
+  if (fds[2].revents & POLLIN) OnSignal();
+  if (fds[3].revents & POLLIN) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read_bytes = read(wake_fd_, &count, sizeof count);
+  }
+}
+
+void KeyWatcher::OnSignal() {
+  char what = 0;
+  while (read(signal_fd_, &what, 1) == 1) {
+    if (what == SignalGuard::kStopRequested) {
+      Suspend();
+    } else if (what == SignalGuard::kContinued && suspended_) {
+      suspended_ = false;
+      grab_.Grab();
+    }
+  }
+}
+
+void KeyWatcher::Suspend() {
+  suspended_ = true;
+  if (burst_.active()) EndBurst();
+  grab_.Ungrab();
+  XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+  XUngrabKeyboard(display_, CurrentTime);
+  active_grab_key_ = 0;
+  XSync(display_, False);
+  SignalGuard::StopNow();
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,326 @@
+#include "platform/x11/x11_selection_thread.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+
+#include "platform/x11/x11_clipboard_text.h"
+#include "platform/x11/x11_errors.h"
+
+namespace platform::x11 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Room for the rest of a ChangeProperty request besides its data.
+constexpr long kRequestHeaderBytes = 64;
+
+void WaitForInput(int fd, Clock::duration timeout) {
+  pollfd input{fd, POLLIN, 0};
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+  poll(&input, 1, static_cast<int>(milliseconds));
+}
+
+}  // namespace
+
+std::unique_ptr<SelectionThread> SelectionThread::Start(const char* display_name) {
+  std::unique_ptr<Connection> connection = Connection::Open(display_name);
+  if (!connection) return nullptr;
+  std::unique_ptr<SelectionThread> selections(new SelectionThread(std::move(connection)));
+  selections->thread_ = std::thread([self = selections.get()] { self->Run(); });
+  return selections;
+}
+
+SelectionThread::SelectionThread(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  window_ = XCreateSimpleWindow(display_, connection_->root(), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display_, window_, PropertyChangeMask);
+  atoms_ = {Intern("CLIPBOARD"),   XA_PRIMARY,   Intern("TARGETS"),
+            Intern("TIMESTAMP"),   Intern("UTF8_STRING"), XA_STRING,
+            Intern("TEXT"),        Intern("text/plain;charset=utf-8"),
+            Intern("INCR"),        XA_ATOM,      XA_INTEGER,
+            Intern("QUILLMARK_SELECTION"), Intern("QUILLMARK_TIME"), Intern("MULTIPLE")};
+  XFlush(display_);
+}
+
+SelectionThread::~SelectionThread() {
+  stopping_ = true;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  XDestroyWindow(display_, window_);
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+void SelectionThread::Wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
+}
+
+template <typename T>
+T SelectionThread::Call(std::function<T()> task, T fallback) {
+  auto promise = std::make_shared<std::promise<T>>();
+  std::future<T> answer = promise->get_future();
+  {
+    std::lock_guard lock(tasks_mutex_);
+    tasks_.push_back([promise, task = std::move(task)] { promise->set_value(task()); });
+  }
+  Wake();
+  // A task waits for another client at most kAnswerTime at each step.
+  if (answer.wait_for(kAnswerTime * 4) != std::future_status::ready) return fallback;
+  return answer.get();
+}
+
+void SelectionThread::Run() {
+  while (!stopping_) {
+    ProcessEvents();
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(tasks_mutex_);
+      tasks.swap(tasks_);
+    }
+    for (const auto& task : tasks) task();
+    XFlush(display_);
+    if (XEventsQueued(display_, QueuedAlready) > 0 || !tasks.empty()) continue;
+    pollfd fds[] = {{connection_->fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    poll(fds, std::size(fds), -1);
+    if (fds[1].revents & POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t read_bytes = read(wake_fd_, &count, sizeof count);
+    }
+  }
+}
+
+void SelectionThread::ProcessEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Handle(event);
+  }
+}
+
+void SelectionThread::Handle(const XEvent& event) {
+  if (event.type == SelectionRequest) {
+    Serve(event.xselectionrequest);
+  } else if (event.type == SelectionClear) {
+    if (event.xselectionclear.selection == atoms_.clipboard) owns_clipboard_ = false;
+    if (event.xselectionclear.selection == atoms_.primary) owns_primary_ = false;
+    if (!owns_clipboard_ && !owns_primary_) offer_ = {};
+  }
+}
+
+bool SelectionThread::Own(SelectionOffer offer) {
+  return Call<bool>([this, offer = std::move(offer)]() mutable { return TakeSelections(offer); },
+                    false);
+}
+
+bool SelectionThread::TakeSelections(SelectionOffer offer) {
+  offer_ = std::move(offer);
+  const Time time = ServerTime();
+  XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
+  XSetSelectionOwner(display_, atoms_.primary, window_, time);
+  owned_since_ = time;
+  owns_primary_ = XGetSelectionOwner(display_, atoms_.primary) == window_;
+  owns_clipboard_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
+  return owns_clipboard_;
+}
+
+Time SelectionThread::ServerTime() {
+  // A property change carries the server's time.
+  XChangeProperty(display_, window_, atoms_.time_probe, XA_STRING, 8, PropModeAppend, nullptr,
+                  0);
+  const std::optional<XEvent> change = WaitFor(
+      [this](const XEvent& event) {
+        return event.type == PropertyNotify && event.xproperty.window == window_ &&
+               event.xproperty.atom == atoms_.time_probe;
+      },
+      Clock::now() + kAnswerTime);
+  return change ? change->xproperty.time : CurrentTime;
+}
+
+void SelectionThread::Serve(const XSelectionRequestEvent& request) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = display_;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  // Clients older than ICCCM name no property: the target stands for it.
+  const Atom property = request.property != None ? request.property : request.target;
+  // The requestor may be gone by now.
+  ErrorTrap trap(display_);
+  if (request.owner == window_ && ServeTarget(request, property)) reply.property = property;
+  XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+std::vector<Atom> SelectionThread::OfferedTargets() {
+  std::vector<Atom> targets = {atoms_.targets, atoms_.timestamp};
+  if (offer_.text) {
+    targets.insert(targets.end(),
+                   {atoms_.utf8_string, atoms_.text_plain_utf8, atoms_.string, atoms_.text});
+  }
+  for (const auto& [name, block] : offer_.formats) targets.push_back(Intern(name.c_str()));
+  return targets;
+}
+
+bool SelectionThread::ServeTarget(const XSelectionRequestEvent& request, Atom property) {
+  const Atom target = request.target;
+  if (target == atoms_.targets) {
+    const std::vector<Atom> targets = OfferedTargets();
+    XChangeProperty(display_, request.requestor, property, atoms_.atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(targets.data()),
+                    static_cast<int>(targets.size()));
+    return true;
+  }
+  if (target == atoms_.timestamp) {
+    const long time = static_cast<long>(owned_since_);
+    XChangeProperty(display_, request.requestor, property, atoms_.integer, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&time), 1);
+    return true;
+  }
+  std::optional<std::string> bytes;
+  Atom type = target;
+  if (offer_.text && (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 ||
+                      target == atoms_.text)) {
+    bytes = ClipboardTextToUtf8(*offer_.text);
+    if (target == atoms_.text) type = atoms_.utf8_string;
+  } else if (offer_.text && target == atoms_.string) {
+    bytes = ClipboardTextToLatin1(*offer_.text);
+  } else {
+    for (const auto& [name, block] : offer_.formats) {
+      if (Intern(name.c_str()) == target) bytes = block;
+    }
+  }
+  const long max_request = XExtendedMaxRequestSize(display_) > 0 ? XExtendedMaxRequestSize(display_)
+                                                                 : XMaxRequestSize(display_);
+  // Larger data would need the incremental protocol, which we do not offer.
+  if (!bytes || static_cast<long>(bytes->size()) > max_request * 4 - kRequestHeaderBytes) {
+    return false;
+  }
+  XChangeProperty(display_, request.requestor, property, type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(bytes->data()),
+                  static_cast<int>(bytes->size()));
+  return true;
+}
+
+std::optional<XEvent> SelectionThread::WaitFor(const std::function<bool(const XEvent&)>& match,
+                                               Clock::time_point deadline) {
+  for (;;) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (match(event)) return event;
+      Handle(event);
+    }
+    const Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return std::nullopt;
+    WaitForInput(connection_->fd(), left);
+  }
+}
+
+std::optional<SelectionData> SelectionThread::Read(const std::string& target) {
+  return Call<std::optional<SelectionData>>(
+      [this, target]() -> std::optional<SelectionData> {
+        const Window owner = XGetSelectionOwner(display_, atoms_.clipboard);
+        if (owner == None || owner == window_) return std::nullopt;
+        Atom type = None;
+        std::optional<std::string> bytes = Convert(Intern(target.c_str()), type);
+        if (!bytes) return std::nullopt;
+        return SelectionData{NameOf(type), std::move(*bytes)};
+      },
+      std::nullopt);
+}
+
+std::vector<std::string> SelectionThread::Targets() {
+  return Call<std::vector<std::string>>(
+      [this] {
+        std::vector<std::string> names;
+        const Window owner = XGetSelectionOwner(display_, atoms_.clipboard);
+        if (owner == None || owner == window_) return names;
+        Atom type = None;
+        const std::optional<std::string> atoms = Convert(atoms_.targets, type);
+        if (!atoms || type != atoms_.atom) return names;
+        for (std::size_t i = 0; i + sizeof(Atom) <= atoms->size(); i += sizeof(Atom)) {
+          Atom atom = None;
+          atoms->copy(reinterpret_cast<char*>(&atom), sizeof atom, i);
+          names.push_back(NameOf(atom));
+        }
+        return names;
+      },
+      {});
+}
+
+std::string SelectionThread::NameOf(Atom atom) {
+  if (atom == None) return "";
+  ErrorTrap trap(display_);
+  char* name = XGetAtomName(display_, atom);
+  if (name == nullptr) return "";
+  std::string result = name;
+  XFree(name);
+  return result;
+}
+
+std::optional<std::string> SelectionThread::Convert(Atom target, Atom& type) {
+  XDeleteProperty(display_, window_, atoms_.property);
+  XConvertSelection(display_, atoms_.clipboard, target, atoms_.property, window_, CurrentTime);
+  const std::optional<XEvent> answer = WaitFor(
+      [this](const XEvent& event) {
+        return event.type == SelectionNotify && event.xselection.requestor == window_ &&
+               event.xselection.selection == atoms_.clipboard;
+      },
+      Clock::now() + kAnswerTime);
+  if (!answer || answer->xselection.property == None) return std::nullopt;
+  std::optional<std::string> bytes = ReadProperty(type);
+  if (bytes && type == atoms_.incr) return ReadIncrementally(type);
+  return bytes;
+}
+
+std::optional<std::string> SelectionThread::ReadProperty(Atom& type) {
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long bytes_after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window_, atoms_.property, 0, kMaxBytes / 4, True,
+                         AnyPropertyType, &type, &format, &items, &bytes_after, &data) != Success) {
+    return std::nullopt;
+  }
+  // Xlib hands 32-bit items over as longs.
+  const std::size_t item_size = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+  std::optional<std::string> bytes;
+  if (bytes_after == 0 && data != nullptr) {
+    bytes.emplace(reinterpret_cast<const char*>(data), items * item_size);
+  } else if (bytes_after == 0) {
+    bytes.emplace();
+  }
+  if (data != nullptr) XFree(data);
+  if (bytes_after != 0) XDeleteProperty(display_, window_, atoms_.property);
+  return bytes;
+}
+
+std::optional<std::string> SelectionThread::ReadIncrementally(Atom& type) {
+  // The owner writes the data piece by piece, each after we took the one before; an empty
+  // piece ends it.
+  std::string data;
+  for (;;) {
+    const std::optional<XEvent> piece_written = WaitFor(
+        [this](const XEvent& event) {
+          return event.type == PropertyNotify && event.xproperty.window == window_ &&
+                 event.xproperty.atom == atoms_.property &&
+                 event.xproperty.state == PropertyNewValue;
+        },
+        Clock::now() + kAnswerTime);
+    if (!piece_written) return std::nullopt;
+    const std::optional<std::string> piece = ReadProperty(type);
+    if (!piece) return std::nullopt;
+    if (piece->empty()) return data;
+    if (data.size() + piece->size() > kMaxBytes) return std::nullopt;
+    data += *piece;
+  }
+}
+
+}  // namespace platform::x11

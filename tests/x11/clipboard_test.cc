@@ -1,0 +1,95 @@
+// The clipboard on the X selections, with xclip as the other client: its text read as
+// CF_TEXT, ours read by it from both selections and pasted by Shift+Insert.
+#include <gtest/gtest.h>
+
+#include "platform/clipboard.h"
+#include "platform/hooks.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace platform::x11::testing {
+namespace {
+
+using namespace std::string_literals;
+using X11Clipboard = X11DesktopTest;
+
+constexpr const char* kFormatName = "Quillmark test entry";
+
+// xclip keeps serving its selection in the foreground until it is ended.
+std::unique_ptr<Program> OfferWithXclip(const std::string& selection, const std::string& bytes,
+                                        const std::string& target = "UTF8_STRING") {
+  auto xclip = std::make_unique<Program>(
+      std::vector<std::string>{"xclip", "-quiet", "-selection", selection, "-t", target, "-i"},
+      bytes);
+  // It has the selection once another client sees it there.
+  PumpUntil([&] { return !Run({"xclip", "-o", "-selection", selection, "-t", target}).empty(); });
+  return xclip;
+}
+
+TEST_F(X11Clipboard, AnotherClientsTextIsReadAsCfText) {
+  const auto xclip = OfferWithXclip("clipboard", "Grüße €\nzwei\n");
+  EXPECT_TRUE(TheClipboard().HasFormat(CF_TEXT));
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzwei\r\n\0"s);
+  EXPECT_FALSE(TheClipboard().HasFormat(TheClipboard().RegisterFormat(kFormatName)));
+}
+
+TEST_F(X11Clipboard, AnotherClientsLatin1TextIsReadToo) {
+  const auto xclip = OfferWithXclip("clipboard", "caf\xE9", "STRING");
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "caf\xE9\0"s);
+}
+
+TEST_F(X11Clipboard, AnotherClientsRegisteredFormatKeepsItsBytes) {
+  const std::string bytes = "\x01\x02\xFF binary\0 too"s;
+  const auto xclip = OfferWithXclip("clipboard", bytes, kFormatName);
+  const UINT format = TheClipboard().RegisterFormat(kFormatName);
+  EXPECT_TRUE(TheClipboard().HasFormat(format));
+  EXPECT_EQ(TheClipboard().GetData(format), bytes);
+}
+
+TEST_F(X11Clipboard, OurTextIsReadFromBothSelections) {
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "Gr\xFC\xDF" "e \x80\r\nzwei\0"s);
+  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard"}), "Grüße €\nzwei");
+  EXPECT_EQ(Run({"xclip", "-o", "-selection", "primary"}), "Grüße €\nzwei");
+  const std::string targets = Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
+  EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}),
+            "Gr\xFC\xDF" "e ?\nzwei");
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzwei\0"s);
+}
+
+TEST_F(X11Clipboard, OurRegisteredFormatKeepsItsBytes) {
+  const UINT format = TheClipboard().RegisterFormat(kFormatName);
+  EXPECT_EQ(TheClipboard().RegisterFormat(kFormatName), format);
+  const std::string bytes = "\x01\x02\xFF\xFE entry"s;
+  TheClipboard().Empty();
+  TheClipboard().SetData(format, bytes);
+  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", kFormatName}), bytes);
+  EXPECT_FALSE(TheClipboard().HasFormat(CF_TEXT));
+  EXPECT_TRUE(Run({"xclip", "-o", "-selection", "clipboard"}).empty()) << "no text offered";
+}
+
+TEST_F(X11Clipboard, OurTextIsPastedByShiftInsert) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "pasted \xE9\r\nline\0"s);
+  for (const auto& [vk, flags] : {std::pair{VK_SHIFT, 0u}, {VK_INSERT, 0u},
+                                  {VK_INSERT, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}}) {
+    keybd_event(static_cast<std::uint8_t>(vk), 0, flags, 0);
+  }
+  // xterm hands a pasted line end on as CR.
+  EXPECT_EQ(terminal.WaitFor("pasted é\rline"), "pasted é\rline");
+}
+
+TEST_F(X11Clipboard, AnotherClientTakingTheClipboardEndsOurs) {
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "ours\0"s);
+  const auto xclip = OfferWithXclip("clipboard", "theirs");
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "theirs\0"s);
+  // Setting data again takes it back, without what was ours before.
+  TheClipboard().SetData(TheClipboard().RegisterFormat(kFormatName), "x");
+  EXPECT_FALSE(TheClipboard().HasFormat(CF_TEXT));
+}
+
+}  // namespace
+}  // namespace platform::x11::testing

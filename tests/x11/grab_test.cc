@@ -1,0 +1,130 @@
+// Every key the user presses (xdotool stands for the user's hands) passes through the
+// keyboard hooks: a swallowed key never reaches the target, a passed one does, and a key
+// the program does not answer in time goes through.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/hooks.h"
+#include "platform/messages.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace platform::x11::testing {
+namespace {
+
+using X11Grab = X11DesktopTest;
+
+struct SeenKey {
+  WPARAM vk;
+  LPARAM data;
+};
+
+// What the hooks of these tests saw, from the key watcher's thread.
+class SeenKeys {
+ public:
+  void Add(WPARAM vk, LPARAM data) {
+    std::lock_guard lock(mutex_);
+    keys_.push_back({vk, data});
+  }
+  std::vector<SeenKey> Of(WPARAM vk) {
+    std::lock_guard lock(mutex_);
+    std::vector<SeenKey> found;
+    for (const SeenKey& key : keys_) {
+      if (key.vk == vk) found.push_back(key);
+    }
+    return found;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<SeenKey> keys_;
+};
+
+SeenKeys seen;
+
+LRESULT Recorder(int code, WPARAM vk, LPARAM data) {
+  seen.Add(vk, data);
+  return CallNextHookEx(0, code, vk, data);
+}
+
+LRESULT SwallowQ(int code, WPARAM vk, LPARAM data) {
+  if (vk == 'Q') return 1;
+  return CallNextHookEx(0, code, vk, data);
+}
+
+TEST_F(X11Grab, AKeyPressedReachesTheHooksDownAndUp) {
+  const ScopedHook hook(WH_KEYBOARD, Recorder);
+  Run({"xdotool", "key", "F5"});
+  ASSERT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 4).size() >= 2; }));
+  const std::vector<SeenKey> keys = seen.Of(VK_F1 + 4);
+  const auto down = static_cast<std::uint32_t>(keys[0].data);
+  const auto up = static_cast<std::uint32_t>(keys[1].data);
+  EXPECT_EQ(down & kKeyDataRelease, 0u);
+  EXPECT_EQ(down & kKeyDataWasDown, 0u);
+  EXPECT_EQ((down >> 16) & 0xFF, 0x3Fu) << "the scan code of F5";
+  EXPECT_EQ(down & 0xFFFF, 1u) << "a repeat count of 1";
+  EXPECT_EQ(up & (kKeyDataRelease | kKeyDataWasDown), kKeyDataRelease | kKeyDataWasDown);
+}
+
+TEST_F(X11Grab, ShiftIsSeenInTheKeyState) {
+  static std::atomic<bool> shift_held_at_a{false};
+  const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
+    if (vk == 'A' && (data & kKeyDataRelease) == 0) shift_held_at_a = GetKeyState(VK_SHIFT) < 0;
+    return CallNextHookEx(0, code, vk, data);
+  });
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  Run({"xdotool", "key", "shift+a"});
+  EXPECT_EQ(terminal.WaitFor("A"), "A");
+  EXPECT_TRUE(shift_held_at_a);
+}
+
+TEST_F(X11Grab, ASwallowedKeyNeverReachesTheTargetAPassedOneDoes) {
+  const ScopedHook hook(WH_KEYBOARD, SwallowQ);
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  Run({"xdotool", "type", "--delay", "20", "aqbqc"});
+  EXPECT_EQ(terminal.WaitFor("abc"), "abc");
+}
+
+// The main window of these tests: it swallows every key it is asked about.
+struct SwallowingWindow : WindowProcedure {
+  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 1; }
+};
+std::atomic<HWND> main_window{kNoWindow};
+constexpr unsigned kAnswerTime = 200;
+
+LRESULT AskTheMainWindow(int code, WPARAM vk, LPARAM data) {
+  if (vk >= 'A' && vk <= 'Z') {
+    const std::optional<LRESULT> answer =
+        SendMessageTimeout(main_window, WM_USER + 100, vk, data, kAnswerTime);
+    if (answer && *answer == 1) return 1;
+  }
+  return CallNextHookEx(0, code, vk, data);
+}
+
+TEST_F(X11Grab, AKeyTheProgramDoesNotAnswerInTimeGoesThrough) {
+  SwallowingWindow procedure;
+  const OwnWindow window(procedure);
+  main_window = window.handle();
+  const ScopedHook hook(WH_KEYBOARD, AskTheMainWindow);
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  // The main thread is busy: it takes no messages while the key is typed.
+  Program user({"xdotool", "type", "x"});
+  std::string typed;
+  for (int i = 0; i < 2000 && typed.empty(); ++i) {
+    std::this_thread::sleep_for(5ms);
+    typed = terminal.Contents();
+  }
+  EXPECT_EQ(typed, "x");
+  user.Wait();
+  // Answering in time, the main window swallows the key.
+  Program swallowed({"xdotool", "type", "y"});
+  EXPECT_FALSE(PumpUntil([&] { return terminal.Contents().size() > 1; }, 1s));
+  EXPECT_EQ(terminal.Contents(), "x");
+}
+
+}  // namespace
+}  // namespace platform::x11::testing

@@ -1,0 +1,78 @@
+// Texts typed with keybd_event into a real terminal arrive byte for byte: every printable
+// character of Windows-1252 (those the keyboard lacks through Alt+NumPad and spare
+// keycodes), CR LF line ends, the paste keystroke.
+#include <gtest/gtest.h>
+
+#include "platform/hooks.h"
+#include "platform/text_encoding.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace platform::x11::testing {
+namespace {
+
+using X11Typing = X11DesktopTest;
+
+TEST_F(X11Typing, EveryPrintableCharacterArrivesByteExact) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  const std::string text = EveryPrintableCharacter();
+  TypeLikeTheEngine(text);
+  EXPECT_EQ(terminal.WaitFor(AsTerminalReceivesIt(text)), AsTerminalReceivesIt(text));
+}
+
+TEST_F(X11Typing, CharactersTheKeyboardLacksSurviveRepetition) {
+  // The text that garbles with a single rebound keycode: each character its own place.
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "Gr\xFC\xDF" "e aus K\xF6ln \x80 5 \xA9\xAE\r\n";
+  TypeLikeTheEngine(text);
+  // A second text while the first one's spare keycodes are still bound.
+  TypeLikeTheEngine("\xE9t\xE9 \x9C\x8C\r\n");
+  const std::string expected = AsTerminalReceivesIt(text + "\xE9t\xE9 \x9C\x8C\r\n");
+  EXPECT_EQ(terminal.WaitFor(expected), expected);
+}
+
+TEST_F(X11Typing, LineEndsAndKeysOfKeyEscapes) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  TypeLikeTheEngine("one\r\ntwo\rthree\nfour\r\n");
+  for (const std::uint8_t vk : {VK_TAB, VK_BACK}) {
+    keybd_event(vk, 0, 0, 0);
+    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+  }
+  const std::string typed = terminal.WaitFor("one\rtwo\rthreefour\r\t?");
+  ASSERT_EQ(typed.size(), 20u) << typed;
+  EXPECT_EQ(typed.substr(0, 19), "one\rtwo\rthreefour\r\t");
+  // A raw terminal keeps what Backspace sends: DEL or ^H, as xterm is set up.
+  EXPECT_TRUE(typed[19] == '\x7F' || typed[19] == '\b') << int{typed[19]};
+}
+
+TEST_F(X11Typing, HooksSeeInjectedKeysFirstAndCanSwallowThem) {
+  static std::atomic<int> seen_downs{0};
+  seen_downs = 0;
+  const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
+    if ((data & kKeyDataRelease) == 0) ++seen_downs;
+    if (vk == 'B') return 1;
+    return CallNextHookEx(0, code, vk, data);
+  });
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  TypeLikeTheEngine("abc");
+  EXPECT_EQ(seen_downs, 3) << "seen at once, before they are played";
+  EXPECT_EQ(terminal.WaitFor("ac"), "ac");
+}
+
+TEST_F(X11Typing, AKeyLeftDownIsLetGoAtTheEndOfTheBurst) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  keybd_event('A', 0, 0, 0);
+  EXPECT_EQ(terminal.WaitFor("A"), "A");
+  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(KeyboardIsClear()); }, 2s));
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState('A') & 0x8000, 0);
+}
+
+}  // namespace
+}  // namespace platform::x11::testing
