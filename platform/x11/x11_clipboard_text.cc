@@ -5,9 +5,7 @@
 namespace platform::x11 {
 namespace {
 
-std::string_view TextOfBlock(std::string_view block) {
-  return block.substr(0, block.find('\0'));
-}
+std::string_view TextOfBlock(std::string_view block) { return block.substr(0, block.find('\0')); }
 
 // CR LF becomes LF; a lone CR stays.
 std::string ToLf(std::string_view text) {

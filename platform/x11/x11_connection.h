@@ -3,9 +3,9 @@
 // connection is guarded by its owner.
 #pragma once
 
-#include <memory>
-
 #include <X11/Xlib.h>
+
+#include <memory>
 
 namespace platform::x11 {
 

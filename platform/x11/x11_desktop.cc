@@ -4,10 +4,20 @@
 
 #include <chrono>
 #include <ctime>
+#include <mutex>
 
 #include "platform/date_time.h"
 #include "platform/messages.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_injection_queue.h"
+#include "platform/x11/x11_journal_player.h"
+#include "platform/x11/x11_key_state.h"
+#include "platform/x11/x11_key_watcher.h"
+#include "platform/x11/x11_keyboard_layout.h"
 #include "platform/x11/x11_keymap_reader.h"
+#include "platform/x11/x11_signals.h"
+#include "platform/x11/x11_windows.h"
 
 namespace platform::x11 {
 namespace {
@@ -17,44 +27,67 @@ enum CrashSlot { kDesktopSlot, kWatcherSlot, kClipboardSlot };
 
 }  // namespace
 
+struct X11Desktop::Parts {
+  explicit Parts(std::unique_ptr<Connection> own_connection)
+      : connection(std::move(own_connection)),
+        windows(connection->display()),
+        layout(ReadKeymap(connection->display(), CurrentGroup(connection->display()))) {}
+
+  std::unique_ptr<Connection> connection;
+  std::mutex connection_mutex;
+  DesktopWindows windows;
+  KeyState keys;
+  X11KeyboardLayout layout;
+  InjectionQueue queue;
+  SignalGuard signals;
+  std::unique_ptr<KeyWatcher> watcher;
+  std::unique_ptr<X11Clipboard> clipboard;
+  std::unique_ptr<JournalPlayer> journal;
+};
+
 std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
   std::unique_ptr<Connection> connection = Connection::Open(display_name);
   if (!connection) return nullptr;
-  std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
-  desktop->watcher_ = KeyWatcher::Start(display_name, desktop->keys_, desktop->layout_,
-                                        desktop->queue_, desktop->signals_.fd());
+  auto parts = std::make_unique<Parts>(std::move(connection));
+  parts->watcher = KeyWatcher::Start(display_name, parts->keys, parts->layout, parts->queue,
+                                     parts->signals.fd());
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
-  if (!desktop->watcher_ || !selections) return nullptr;
-  desktop->clipboard_ = std::make_unique<X11Clipboard>(std::move(selections));
-  SignalGuard::CutOnCrash(kWatcherSlot, desktop->watcher_->connection_fd());
-  SignalGuard::CutOnCrash(kClipboardSlot, desktop->clipboard_->connection_fd());
-  return desktop;
+  if (!parts->watcher || !selections) return nullptr;
+  parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
+  SignalGuard::CutOnCrash(kDesktopSlot, parts->connection->fd());
+  SignalGuard::CutOnCrash(kWatcherSlot, parts->watcher->connection_fd());
+  SignalGuard::CutOnCrash(kClipboardSlot, parts->clipboard->connection_fd());
+  return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(parts)));
 }
 
-X11Desktop::X11Desktop(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)),
-      windows_(connection_->display()),
-      layout_(ReadKeymap(connection_->display())),
-      journal_([this](const EVENTMSG& event) { PlayJournalEvent(event); }) {
-  SignalGuard::CutOnCrash(kDesktopSlot, connection_->fd());
+X11Desktop::X11Desktop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {
+  parts_->journal =
+      std::make_unique<JournalPlayer>([this](const EVENTMSG& event) { PlayJournalEvent(event); });
 }
 
 X11Desktop::~X11Desktop() {
   for (int slot : {kDesktopSlot, kWatcherSlot, kClipboardSlot}) SignalGuard::CutOnCrash(slot, -1);
+  parts_->journal.reset();
   // The watcher goes first: it lets go of its grab and of every key it pressed.
-  watcher_.reset();
-  clipboard_.reset();
+  parts_->watcher.reset();
+  parts_->clipboard.reset();
 }
 
+Clipboard& X11Desktop::clipboard() { return *parts_->clipboard; }
+
+const KeyboardLayout& X11Desktop::keyboard_layout() { return parts_->layout; }
+
+std::int16_t X11Desktop::GetKeyState(int vk) { return parts_->keys.Value(vk); }
+
 void X11Desktop::MessageBeep(UINT) {
-  std::lock_guard lock(connection_mutex_);
-  XBell(connection_->display(), 0);
-  XFlush(connection_->display());
+  std::lock_guard lock(parts_->connection_mutex);
+  XBell(parts_->connection->display(), 0);
+  XFlush(parts_->connection->display());
 }
 
 ScreenSize X11Desktop::Screen() {
-  std::lock_guard lock(connection_mutex_);
-  Display* display = connection_->display();
+  std::lock_guard lock(parts_->connection_mutex);
+  Display* display = parts_->connection->display();
   return {DisplayWidth(display, DefaultScreen(display)),
           DisplayHeight(display, DefaultScreen(display))};
 }
@@ -63,8 +96,7 @@ TDateTime X11Desktop::Now() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto milliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-      1000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto date = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
@@ -104,51 +136,52 @@ void X11Desktop::PlayJournalEvent(const EVENTMSG& event) {
 
 void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool down) {
   if (vk == 0) return;
-  if (scan == 0) scan = static_cast<std::uint8_t>(layout_.MapVirtualKey(vk, MAPVK_VK_TO_VSC));
-  const bool was_down = keys_.IsDown(vk);
-  const bool alt_down = vk == VK_MENU ? down : keys_.IsDown(VK_MENU);
+  if (scan == 0)
+    scan = static_cast<std::uint8_t>(parts_->layout.MapVirtualKey(vk, MAPVK_VK_TO_VSC));
+  const bool was_down = parts_->keys.IsDown(vk);
+  const bool alt_down = vk == VK_MENU ? down : parts_->keys.IsDown(VK_MENU);
   const std::uint32_t data = KeyData({scan, extended, down, was_down, alt_down});
   if (RunKeyboardHooks(HC_ACTION, vk, static_cast<LPARAM>(data)) != 0) return;
-  keys_.Apply(KeySource::kInjected, vk, down);
-  queue_.Push({vk, down});
+  parts_->keys.Apply(KeySource::kInjected, vk, down);
+  parts_->queue.Push({vk, down});
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
-  if (watcher_) watcher_->SetJournalPlaying(installed);
-  journal_.SetInstalled(installed);
+  if (parts_->watcher) parts_->watcher->SetJournalPlaying(installed);
+  if (parts_->journal) parts_->journal->SetInstalled(installed);
 }
 
 HWND X11Desktop::GetFocus() {
-  std::lock_guard lock(connection_mutex_);
-  return windows_.Focus();
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.Focus();
 }
 
 HWND X11Desktop::SetFocus(HWND window) {
-  std::lock_guard lock(connection_mutex_);
-  const HWND previous = windows_.Focus();
-  return windows_.Activate(window) ? previous : kNoWindow;
+  std::lock_guard lock(parts_->connection_mutex);
+  const HWND previous = parts_->windows.Focus();
+  return parts_->windows.Activate(window) ? previous : kNoWindow;
 }
 
 HWND X11Desktop::GetForegroundWindow() {
-  std::lock_guard lock(connection_mutex_);
-  return windows_.Foreground();
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.Foreground();
 }
 
 bool X11Desktop::SetForegroundWindow(HWND window) {
-  std::lock_guard lock(connection_mutex_);
-  return windows_.Activate(window);
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.Activate(window);
 }
 
 HWND X11Desktop::GetWindow(HWND window, UINT relation) {
   if (relation != GW_OWNER) return kNoWindow;
-  std::lock_guard lock(connection_mutex_);
-  return windows_.Owner(window);
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.Owner(window);
 }
 
 std::uint32_t X11Desktop::GetWindowThreadProcessId(HWND window) {
   // Our own windows belong to our own process.
   if (IsOwnWindow(window)) return static_cast<std::uint32_t>(getpid());
-  return windows_.ClientOf(window);
+  return parts_->windows.ClientOf(window);
 }
 
 bool X11Desktop::AttachThreadInput(std::uint32_t, std::uint32_t, bool) {
@@ -163,8 +196,8 @@ bool X11Desktop::GetCaretPos(POINT& point) {
 }
 
 bool X11Desktop::ClientToScreen(HWND window, POINT& point) {
-  std::lock_guard lock(connection_mutex_);
-  return windows_.ToScreen(window, point);
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.ToScreen(window, point);
 }
 
 }  // namespace platform::x11

@@ -1,22 +1,12 @@
 // The real desktop: an X server. Keys are watched and injected by the key watcher's thread,
 // the clipboard is served by the selection thread, each on its own connection; focus and
 // the other window functions use the desktop's own connection, under a lock, since the
-// keyboard hooks ask for them from the watcher's thread.
+// keyboard hooks ask for them from the watcher's thread. X's own headers stay inside.
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include "platform/desktop.h"
-#include "platform/x11/x11_clipboard.h"
-#include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_injection_queue.h"
-#include "platform/x11/x11_journal_player.h"
-#include "platform/x11/x11_key_state.h"
-#include "platform/x11/x11_key_watcher.h"
-#include "platform/x11/x11_keyboard_layout.h"
-#include "platform/x11/x11_signals.h"
-#include "platform/x11/x11_windows.h"
 
 namespace platform::x11 {
 
@@ -27,14 +17,14 @@ class X11Desktop : public Desktop {
   ~X11Desktop() override;
 
   std::string_view BackendName() const override { return "x11"; }
-  Clipboard& clipboard() override { return *clipboard_; }
-  const KeyboardLayout& keyboard_layout() override { return layout_; }
+  Clipboard& clipboard() override;
+  const KeyboardLayout& keyboard_layout() override;
   void MessageBeep(UINT type) override;
   ScreenSize Screen() override;
   TDateTime Now() override;
   std::uint32_t GetTickCount() override;
 
-  std::int16_t GetKeyState(int vk) override { return keys_.Value(vk); }
+  std::int16_t GetKeyState(int vk) override;
   void KeyboardEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
                      std::uintptr_t extra) override;
   void JournalPlaybackChanged(bool installed) override;
@@ -49,22 +39,14 @@ class X11Desktop : public Desktop {
   bool ClientToScreen(HWND window, POINT& point) override;
 
  private:
-  explicit X11Desktop(std::unique_ptr<Connection> connection);
+  struct Parts;
+  explicit X11Desktop(std::unique_ptr<Parts> parts);
   // One injected event: the hooks see it first, as on Windows; unless one swallows it, the
   // key watcher plays it.
   void Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool down);
   void PlayJournalEvent(const EVENTMSG& event);
 
-  std::unique_ptr<Connection> connection_;
-  std::mutex connection_mutex_;
-  DesktopWindows windows_;
-  KeyState keys_;
-  X11KeyboardLayout layout_;
-  InjectionQueue queue_;
-  SignalGuard signals_;
-  std::unique_ptr<KeyWatcher> watcher_;
-  std::unique_ptr<X11Clipboard> clipboard_;
-  JournalPlayer journal_;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace platform::x11

@@ -5,9 +5,9 @@
 // answers the failure where it happens.
 #pragma once
 
-#include <vector>
-
 #include <X11/Xlib.h>
+
+#include <vector>
 
 namespace platform::x11 {
 

@@ -1,11 +1,11 @@
 #include "platform/x11/x11_injection_burst.h"
 
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
-
-#include <X11/XKBlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace platform::x11 {
 namespace {
@@ -24,7 +24,7 @@ void InjectionBurst::Begin(std::shared_ptr<const Keymap> keymap) {
 
 void InjectionBurst::Play(const std::vector<InjectedKey>& keys) {
   if (!plan_ || keys.empty()) return;
-  if (spares_.Bind(SparesNeeded(keys))) {
+  if (Bind(SparesNeeded(keys))) {
     PlanAndSend(keys);
   } else {
     PlayOneByOne(keys);
@@ -48,14 +48,20 @@ void InjectionBurst::PlayOneByOne(const std::vector<InjectedKey>& keys) {
   for (const InjectedKey& key : keys) {
     const std::vector<InjectedKey> one{key};
     const std::vector<KeySym> needed = SparesNeeded(one);
-    if (!spares_.Bind(needed)) {
+    if (!Bind(needed)) {
       XSync(display_, False);
       std::this_thread::sleep_for(kRebindDrainTime);
       spares_.Restore();
-      spares_.Bind(needed);
+      Bind(needed);
     }
     PlanAndSend(one);
   }
+}
+
+bool InjectionBurst::Bind(const std::vector<KeySym>& keysyms) {
+  const SpareKeycodes::Binding binding = spares_.Bind(keysyms);
+  if (binding == SpareKeycodes::Binding::kChanged && keymap_written_) keymap_written_();
+  return binding != SpareKeycodes::Binding::kNoRoom;
 }
 
 void InjectionBurst::PlanAndSend(const std::vector<InjectedKey>& keys) {

@@ -5,13 +5,14 @@
 // batches, with no round trip per key. The end lets go of every key the burst still holds.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 #include "platform/x11/x11_injection_plan.h"
 #include "platform/x11/x11_injection_queue.h"
@@ -22,7 +23,9 @@ namespace platform::x11 {
 
 class InjectionBurst {
  public:
-  InjectionBurst(Display* display, SpareKeycodes& spares) : display_(display), spares_(spares) {}
+  // keymap_written runs after each change of the spare keycodes, before the keys that use it.
+  InjectionBurst(Display* display, SpareKeycodes& spares, std::function<void()> keymap_written)
+      : display_(display), spares_(spares), keymap_written_(std::move(keymap_written)) {}
 
   bool active() const { return plan_.has_value(); }
   void Begin(std::shared_ptr<const Keymap> keymap);
@@ -39,9 +42,12 @@ class InjectionBurst {
   void PlayOneByOne(const std::vector<InjectedKey>& keys);
   void PlanAndSend(const std::vector<InjectedKey>& keys);
   void Send(const std::vector<XKeyAction>& actions);
+  // Binds what keys need; false when there is no room for all of them.
+  bool Bind(const std::vector<KeySym>& keysyms);
 
   Display* display_;
   SpareKeycodes& spares_;
+  std::function<void()> keymap_written_;
   std::optional<InjectionPlan> plan_;
   std::deque<std::pair<std::uint8_t, bool>> echoes_;  // keycode, press
 };

@@ -58,7 +58,7 @@ bool InjectionPlan::TypesAltGr(std::uint8_t vk) const {
   if (!windows_down_[VK_CONTROL] || !windows_down_[VK_MENU] || altgr_ == 0) return false;
   const std::uint8_t keycode = keymap_->KeycodeOf(vk);
   const int level = Keymap::kAltGrLevel + (windows_down_[VK_SHIFT] ? 1 : 0);
-  return keycode != 0 && keymap_->KeysymAt(keycode, level) != NoSymbol;
+  return keycode != 0 && keymap_->KeysymAt(keycode, level) != kNoSymbol;
 }
 
 void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKeyAction>& out) {
@@ -112,7 +112,7 @@ void InjectionPlan::PressKey(std::uint8_t vk, const SpareFinder& spares,
     return;
   }
   const KeySym keysym = FunctionKeysymOfVirtualKey(vk);
-  if (keysym != NoSymbol && TypeKeysym(keysym, spares, out)) tapped_[vk] = true;
+  if (keysym != kNoSymbol && TypeKeysym(keysym, spares, out)) tapped_[vk] = true;
 }
 
 void InjectionPlan::ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out) {
@@ -136,7 +136,7 @@ void InjectionPlan::TypeCharacter(std::uint8_t character, const SpareFinder& spa
     return;
   }
   const KeySym legacy = LegacyKeysymOfCharacter(character);
-  if (legacy != NoSymbol && keymap_->Find(legacy)) {
+  if (legacy != kNoSymbol && keymap_->Find(legacy)) {
     TypeKeysym(legacy, spares, out);
     return;
   }
@@ -145,7 +145,7 @@ void InjectionPlan::TypeCharacter(std::uint8_t character, const SpareFinder& spa
 
 bool InjectionPlan::TypeKeysym(KeySym keysym, const SpareFinder& spares,
                                std::vector<XKeyAction>& out) {
-  if (keysym == NoSymbol) return false;
+  if (keysym == kNoSymbol) return false;
   if (const auto placement = keymap_->Find(keysym)) {
     LockGroup(base_group_, out);
     TapWith(placement->keycode, (placement->level & 1) != 0,
@@ -165,8 +165,7 @@ void InjectionPlan::TapWith(std::uint8_t keycode, bool shift, bool altgr,
     std::uint8_t keycode;
     bool wanted;
   };
-  const Modifier modifiers[] = {
-      {control_, false}, {alt_, false}, {shift_, shift}, {altgr_, altgr}};
+  const Modifier modifiers[] = {{control_, false}, {alt_, false}, {shift_, shift}, {altgr_, altgr}};
   std::vector<std::uint8_t> changed;
   for (const Modifier& modifier : modifiers) {
     if (modifier.keycode == 0 || modifier.keycode == keycode) continue;

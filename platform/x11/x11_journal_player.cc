@@ -13,8 +13,7 @@ DelayedPost::~DelayedPost() {
   thread_.join();
 }
 
-void DelayedPost::Post(std::chrono::milliseconds delay, HWND window, UINT message,
-                       WPARAM wparam) {
+void DelayedPost::Post(std::chrono::milliseconds delay, HWND window, UINT message, WPARAM wparam) {
   {
     std::lock_guard lock(mutex_);
     request_ = Request{std::chrono::steady_clock::now() + delay, window, message, wparam};

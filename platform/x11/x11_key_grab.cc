@@ -1,8 +1,9 @@
 #include "platform/x11/x11_key_grab.h"
 
-#include <cstdio>
-
 #include <X11/XKBlib.h>
+
+#include <cstdio>
+#include <string>
 
 #include "platform/x11/x11_errors.h"
 
@@ -46,10 +47,8 @@ void KeyGrab::Grab() {
   for (int keycode = min_keycode; keycode <= max_keycode && keycode < 256; ++keycode) {
     keycodes.push_back(static_cast<std::uint8_t>(keycode));
   }
-  for (std::uint8_t keycode : GrabEach(keycodes)) {
-    refused_[keycode] = GrabEachModifier(keycode);
-    if (refused_[keycode].any()) ReportRefused(keycode);
-  }
+  for (std::uint8_t keycode : GrabEach(keycodes)) refused_[keycode] = GrabEachModifier(keycode);
+  ReportRefused();
 }
 
 std::vector<std::uint8_t> KeyGrab::GrabEach(const std::vector<std::uint8_t>& keycodes) {
@@ -78,15 +77,21 @@ std::bitset<256> KeyGrab::GrabEachModifier(std::uint8_t keycode) {
   return refused;
 }
 
-void KeyGrab::ReportRefused(std::uint8_t keycode) {
-  if (reported_[keycode]) return;
-  reported_[keycode] = true;
-  const char* name = XKeysymToString(XkbKeycodeToKeysym(display_, keycode, 0, 0));
-  std::fprintf(stderr,
-               "Another program holds the key %s (keycode %d)%s: it is watched, but cannot be "
-               "swallowed\n",
-               name != nullptr ? name : "without a name", keycode,
-               refused_[keycode].all() ? "" : " with some modifiers");
+void KeyGrab::ReportRefused() {
+  std::string names;
+  for (int keycode = 0; keycode < 256; ++keycode) {
+    const auto key = static_cast<std::size_t>(keycode);
+    if (refused_[key].none() || reported_[key]) continue;
+    reported_[key] = true;
+    const char* name =
+        XKeysymToString(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, 0));
+    names += names.empty() ? "" : ", ";
+    names += name != nullptr ? name : "keycode " + std::to_string(keycode);
+    if (!refused_[key].all()) names += " (with some modifiers)";
+  }
+  if (names.empty()) return;
+  std::fprintf(stderr, "Keys another program holds are watched but cannot be swallowed: %s\n",
+               names.c_str());
 }
 
 void KeyGrab::Ungrab() {

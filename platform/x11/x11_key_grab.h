@@ -2,15 +2,15 @@
 // it: AnyKey with AnyModifier on the root window, the keyboard frozen at each press until
 // the watcher swallows the key or replays it. A key (or a key with some modifiers) that
 // another client has grabbed cannot be grabbed again; it is watched without swallowing, and
-// the program says so once for each such key.
+// the program says so once.
 #pragma once
+
+#include <X11/Xlib.h>
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 namespace platform::x11 {
 
@@ -32,7 +32,8 @@ class KeyGrab {
   // Grabs each listed key with the modifiers asked for; answers those refused.
   std::vector<std::uint8_t> GrabEach(const std::vector<std::uint8_t>& keycodes);
   std::bitset<256> GrabEachModifier(std::uint8_t keycode);
-  void ReportRefused(std::uint8_t keycode);
+  // Says once which keys another client holds.
+  void ReportRefused();
 
   Display* display_;
   Window root_;

@@ -1,5 +1,7 @@
 #include "platform/x11/x11_key_watcher.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -7,9 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
-
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
 
 #include "platform/x11/x11_keymap_reader.h"
 #include "platform/x11/x11_signals.h"
@@ -47,7 +46,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       raw_keys_(display_, connection_->root()),
       user_keys_(keys, layout),
       spares_(display_),
-      burst_(display_, spares_) {}
+      burst_(display_, spares_, [this] { AwaitKeymapNotice(); }) {}
 
 KeyWatcher::~KeyWatcher() {
   stopping_ = true;
@@ -84,6 +83,7 @@ void KeyWatcher::SetUp() {
   XkbGetState(display_, XkbUseCoreKbd, &state);
   grab_modifiers_ = state.compat_grab_mods;
   num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
+  user_group_ = state.group;
   keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
   grab_.Grab();
   XSync(display_, False);
@@ -115,7 +115,7 @@ void KeyWatcher::ProcessEvents() {
   if (keymap_stale_) {
     keymap_stale_ = false;
     num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
-    layout_.Set(ReadKeymap(display_, spares_.slots().bound_keycodes()));
+    layout_.Set(ReadKeymap(display_, user_group_, spares_.slots().bound_keycodes()));
   }
 }
 
@@ -129,7 +129,7 @@ void KeyWatcher::Dispatch(XEvent& event) {
       return;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
-      keymap_stale_ = true;
+      OnKeymapChanged();
       return;
     case GenericEvent:
       if (const std::optional<RawKey> key = raw_keys_.Read(event)) OnRawKey(*key);
@@ -187,15 +187,47 @@ void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
       grab_modifiers_ = state.compat_grab_mods;
       num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
       keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
+      // The user switched layouts (a burst's own switches are not the user's).
+      if (!burst_.active() && state.group != user_group_) {
+        user_group_ = state.group;
+        keymap_stale_ = true;
+      }
       return;
     }
     case XkbMapNotify:
     case XkbNewKeyboardNotify:
-      keymap_stale_ = true;
+      OnKeymapChanged();
       return;
     default:
       return;
   }
+}
+
+void KeyWatcher::OnKeymapChanged() {
+  keymap_stale_ = true;
+  keymap_notice_ = true;
+  grab_.Ungrab();
+  regrab_at_ = Clock::now() + kRegrabDelay;
+}
+
+void KeyWatcher::AwaitKeymapNotice() {
+  constexpr std::chrono::milliseconds kLongest{50};
+  const Clock::time_point end = Clock::now() + kLongest;
+  keymap_notice_ = false;
+  XSync(display_, False);
+  for (;;) {
+    ProcessEvents();
+    if (keymap_notice_ || Clock::now() >= end) return;
+    pollfd input{connection_->fd(), POLLIN, 0};
+    poll(&input, 1, 1);
+  }
+}
+
+void KeyWatcher::GrabWhenSettled() {
+  if (suspended_ || burst_.active() || grab_.grabbed()) return;
+  if (regrab_at_ && Clock::now() < *regrab_at_) return;
+  regrab_at_.reset();
+  grab_.Grab();
 }
 
 void KeyWatcher::PlayQueued() {
@@ -218,7 +250,7 @@ void KeyWatcher::EndBurst() {
   burst_end_.reset();
   keys_.ReleaseInjected();
   user_keys_.Reconcile(KeysDown());
-  if (!suspended_) grab_.Grab();
+  GrabWhenSettled();
   if (!spares_.slots().empty()) spare_restore_ = Clock::now() + kSpareHoldTime;
 }
 
@@ -239,14 +271,22 @@ void KeyWatcher::CheckTimers() {
   }
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
+    // Not grabbed while the keymap changes: the window manager grabs its keys again then.
+    grab_.Ungrab();
+    regrab_at_ = now + kRegrabDelay;
     spares_.Restore();
   }
+  GrabWhenSettled();
 }
 
 int KeyWatcher::PollTimeout() const {
   std::optional<Clock::time_point> next;
-  if (burst_.active() && !journal_playing_) next = burst_end_;
-  if (!burst_.active() && spare_restore_) next = spare_restore_;
+  const auto take = [&next](const std::optional<Clock::time_point>& due) {
+    if (due && (!next || *due < *next)) next = due;
+  };
+  if (burst_.active() && !journal_playing_) take(burst_end_);
+  if (!burst_.active()) take(spare_restore_);
+  if (!burst_.active() && !suspended_ && !grab_.grabbed()) take(regrab_at_);
   if (!next) return -1;
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
@@ -274,7 +314,7 @@ void KeyWatcher::OnSignal() {
       Suspend();
     } else if (what == SignalGuard::kContinued && suspended_) {
       suspended_ = false;
-      grab_.Grab();
+      GrabWhenSettled();
     }
   }
 }

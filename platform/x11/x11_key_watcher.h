@@ -32,6 +32,9 @@ class KeyWatcher {
   // Spare keycodes stay bound this long after a burst, so that the target reads every key
   // that used them first (and the next text may use them again).
   static constexpr std::chrono::milliseconds kSpareHoldTime{2000};
+  // A window manager grabs its keys again after every keymap change; our grab waits this
+  // long, so that it never takes a key the manager holds.
+  static constexpr std::chrono::milliseconds kRegrabDelay{500};
 
   // Starts the thread; answers once the grab is in place. Nothing when no connection
   // opens.
@@ -58,6 +61,12 @@ class KeyWatcher {
   void OnGrabbedRelease(const XKeyEvent& event);
   void OnRawKey(const RawKey& key);
   void OnKeyboardEvent(const XEvent& event);
+  void OnKeymapChanged();
+  // Waits a moment for the server's notice of our own keymap change, which it sends every
+  // client at once: then the target has it before the keys that use it.
+  void AwaitKeymapNotice();
+  // Grabs again unless a burst, a stop or a recent keymap change stands in the way.
+  void GrabWhenSettled();
   void PlayQueued();
   void EndBurst();
   void OnSignal();
@@ -85,11 +94,14 @@ class KeyWatcher {
   unsigned num_lock_mask_ = 0;
   unsigned grab_modifiers_ = 0;  // the modifiers a passive grab matches now
   bool num_lock_on_ = false;
+  int user_group_ = 0;  // the group the user types in; a burst switches groups for a moment
   bool keymap_stale_ = false;
+  bool keymap_notice_ = false;
   bool suspended_ = false;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
   std::optional<Clock::time_point> burst_end_;
   std::optional<Clock::time_point> spare_restore_;
+  std::optional<Clock::time_point> regrab_at_;
   std::atomic<bool> journal_playing_{false};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

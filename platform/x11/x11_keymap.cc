@@ -112,7 +112,7 @@ Keymap::Keymap(const std::vector<KeymapKey>& keys) {
   for (int level = 0; level < levels; ++level) {
     for (const KeymapKey& key : keys_) {
       const KeySym keysym = key.levels[level];
-      if (keysym != NoSymbol && placements_.count(keysym) == 0) {
+      if (keysym != kNoSymbol && placements_.count(keysym) == 0) {
         placements_[keysym] = {key.keycode, level};
       }
     }
@@ -160,8 +160,8 @@ std::uint8_t Keymap::VirtualKeyOf(std::uint8_t keycode, bool num_lock) const {
 }
 
 KeySym Keymap::KeysymAt(std::uint8_t keycode, int level) const {
-  if (level < 0 || level > 3) return NoSymbol;
-  if (level >= kAltGrLevel && altgr_keycode_ == 0) return NoSymbol;
+  if (level < 0 || level > 3) return kNoSymbol;
+  if (level >= kAltGrLevel && altgr_keycode_ == 0) return kNoSymbol;
   return keys_[keycode].levels[level];
 }
 
@@ -175,7 +175,7 @@ std::int16_t Keymap::ScanCharacter(std::uint8_t character) const {
   // Control characters come from the same keys on every layout.
   if (character < 0x20 || character == 0x7F) return UsKeyboardLayout().VkKeyScan(character);
   for (KeySym keysym : {KeysymOfCharacter(character), LegacyKeysymOfCharacter(character)}) {
-    if (keysym == NoSymbol) continue;
+    if (keysym == kNoSymbol) continue;
     const std::optional<Placement> placement = Find(keysym);
     if (!placement) continue;
     const std::uint8_t vk = vk_of_keycode_[placement->keycode];

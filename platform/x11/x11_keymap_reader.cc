@@ -10,16 +10,16 @@ struct KeyboardDeleter {
   void operator()(XkbDescPtr xkb) const { XkbFreeKeyboard(xkb, 0, True); }
 };
 
-// The keysym of a key with those modifiers held, NoSymbol when the key ignores one of them
+// The keysym of a key with those modifiers held, kNoSymbol when the key ignores one of them
 // (Shift on the space bar, AltGr on a letter of a US layout): that level does not exist.
 KeySym LookUp(XkbDescPtr xkb, int keycode, unsigned modifiers, int group) {
   unsigned consumed = 0;
-  KeySym keysym = NoSymbol;
+  KeySym keysym = kNoSymbol;
   const unsigned state = XkbBuildCoreState(modifiers, group);
   if (!XkbTranslateKeyCode(xkb, static_cast<KeyCode>(keycode), state, &consumed, &keysym)) {
-    return NoSymbol;
+    return kNoSymbol;
   }
-  return (consumed & modifiers) == modifiers ? keysym : NoSymbol;
+  return (consumed & modifiers) == modifiers ? keysym : kNoSymbol;
 }
 
 // The real modifier a key with that keysym (at its first level) sets, 0 for none.
@@ -34,13 +34,18 @@ unsigned ModifierOf(XkbDescPtr xkb, KeySym keysym) {
 
 }  // namespace
 
-std::shared_ptr<const Keymap> ReadKeymap(Display* display, const std::bitset<256>& skip) {
+int CurrentGroup(Display* display) {
+  XkbStateRec state{};
+  XkbGetState(display, XkbUseCoreKbd, &state);
+  return state.group;
+}
+
+std::shared_ptr<const Keymap> ReadKeymap(Display* display, int group,
+                                         const std::bitset<256>& skip) {
   const std::unique_ptr<XkbDescRec, KeyboardDeleter> xkb(
       XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd));
   std::vector<KeymapKey> keys;
   if (!xkb) return std::make_shared<const Keymap>(keys);
-  XkbStateRec state{};
-  XkbGetState(display, XkbUseCoreKbd, &state);
   const unsigned altgr = ModifierOf(xkb.get(), XK_ISO_Level3_Shift);
   const unsigned num_lock = ModifierOf(xkb.get(), XK_Num_Lock);
   const unsigned level_modifiers[] = {0, ShiftMask, altgr, ShiftMask | altgr};
@@ -52,9 +57,9 @@ std::shared_ptr<const Keymap> ReadKeymap(Display* display, const std::bitset<256
     for (int level = 0; level < 4; ++level) {
       // Without an AltGr modifier the upper levels cannot be reached.
       if (level >= Keymap::kAltGrLevel && altgr == 0) break;
-      key.levels[level] = LookUp(xkb.get(), keycode, level_modifiers[level], state.group);
+      key.levels[level] = LookUp(xkb.get(), keycode, level_modifiers[level], group);
     }
-    key.num_lock = num_lock != 0 ? LookUp(xkb.get(), keycode, num_lock, state.group) : NoSymbol;
+    key.num_lock = num_lock != 0 ? LookUp(xkb.get(), keycode, num_lock, group) : kNoSymbol;
     keys.push_back(key);
   }
   return std::make_shared<const Keymap>(keys);

@@ -53,34 +53,34 @@ struct FunctionKey {
 // Keys that type no character, by the virtual keys Windows gives them. The first keysym of
 // a virtual key is the one it is typed with.
 constexpr FunctionKey kFunctionKeys[] = {
-    {XK_BackSpace, 0x08},   {XK_Tab, 0x09},          {XK_ISO_Left_Tab, 0x09},
-    {XK_Clear, 0x0C},       {XK_Return, 0x0D},       {XK_KP_Enter, 0x0D},
-    {XK_Shift_L, 0x10},     {XK_Shift_R, 0x10},      {XK_Control_L, 0x11},
-    {XK_Control_R, 0x11},   {XK_Alt_L, 0x12},        {XK_Alt_R, 0x12},
-    {XK_Meta_L, 0x12},      {XK_Meta_R, 0x12},       {XK_ISO_Level3_Shift, 0x12},
-    {XK_Pause, 0x13},       {XK_Caps_Lock, 0x14},    {XK_Escape, 0x1B},
-    {XK_Prior, 0x21},       {XK_KP_Prior, 0x21},     {XK_Next, 0x22},
-    {XK_KP_Next, 0x22},     {XK_End, 0x23},          {XK_KP_End, 0x23},
-    {XK_Home, 0x24},        {XK_KP_Home, 0x24},      {XK_Left, 0x25},
-    {XK_KP_Left, 0x25},     {XK_Up, 0x26},           {XK_KP_Up, 0x26},
-    {XK_Right, 0x27},       {XK_KP_Right, 0x27},     {XK_Down, 0x28},
-    {XK_KP_Down, 0x28},     {XK_Select, 0x29},       {XK_Execute, 0x2B},
-    {XK_Print, 0x2C},       {XK_Insert, 0x2D},       {XK_KP_Insert, 0x2D},
-    {XK_Delete, 0x2E},      {XK_KP_Delete, 0x2E},    {XK_Help, 0x2F},
-    {XK_Super_L, 0x5B},     {XK_Super_R, 0x5C},      {XK_Menu, 0x5D},
-    {XK_KP_0, 0x60},        {XK_KP_1, 0x61},         {XK_KP_2, 0x62},
-    {XK_KP_3, 0x63},        {XK_KP_4, 0x64},         {XK_KP_5, 0x65},
-    {XK_KP_6, 0x66},        {XK_KP_7, 0x67},         {XK_KP_8, 0x68},
-    {XK_KP_9, 0x69},        {XK_KP_Multiply, 0x6A},  {XK_KP_Add, 0x6B},
+    {XK_BackSpace, 0x08},    {XK_Tab, 0x09},         {XK_ISO_Left_Tab, 0x09},
+    {XK_Clear, 0x0C},        {XK_Return, 0x0D},      {XK_KP_Enter, 0x0D},
+    {XK_Shift_L, 0x10},      {XK_Shift_R, 0x10},     {XK_Control_L, 0x11},
+    {XK_Control_R, 0x11},    {XK_Alt_L, 0x12},       {XK_Alt_R, 0x12},
+    {XK_Meta_L, 0x12},       {XK_Meta_R, 0x12},      {XK_ISO_Level3_Shift, 0x12},
+    {XK_Pause, 0x13},        {XK_Caps_Lock, 0x14},   {XK_Escape, 0x1B},
+    {XK_Prior, 0x21},        {XK_KP_Prior, 0x21},    {XK_Next, 0x22},
+    {XK_KP_Next, 0x22},      {XK_End, 0x23},         {XK_KP_End, 0x23},
+    {XK_Home, 0x24},         {XK_KP_Home, 0x24},     {XK_Left, 0x25},
+    {XK_KP_Left, 0x25},      {XK_Up, 0x26},          {XK_KP_Up, 0x26},
+    {XK_Right, 0x27},        {XK_KP_Right, 0x27},    {XK_Down, 0x28},
+    {XK_KP_Down, 0x28},      {XK_Select, 0x29},      {XK_Execute, 0x2B},
+    {XK_Print, 0x2C},        {XK_Insert, 0x2D},      {XK_KP_Insert, 0x2D},
+    {XK_Delete, 0x2E},       {XK_KP_Delete, 0x2E},   {XK_Help, 0x2F},
+    {XK_Super_L, 0x5B},      {XK_Super_R, 0x5C},     {XK_Menu, 0x5D},
+    {XK_KP_0, 0x60},         {XK_KP_1, 0x61},        {XK_KP_2, 0x62},
+    {XK_KP_3, 0x63},         {XK_KP_4, 0x64},        {XK_KP_5, 0x65},
+    {XK_KP_6, 0x66},         {XK_KP_7, 0x67},        {XK_KP_8, 0x68},
+    {XK_KP_9, 0x69},         {XK_KP_Multiply, 0x6A}, {XK_KP_Add, 0x6B},
     {XK_KP_Separator, 0x6C}, {XK_KP_Subtract, 0x6D}, {XK_KP_Decimal, 0x6E},
-    {XK_KP_Divide, 0x6F},   {XK_Num_Lock, 0x90},     {XK_Scroll_Lock, 0x91},
+    {XK_KP_Divide, 0x6F},    {XK_Num_Lock, 0x90},    {XK_Scroll_Lock, 0x91},
 };
 
 }  // namespace
 
 KeySym KeysymOfCharacter(std::uint8_t character) {
   const char32_t code_point = Cp1252ToUnicode(character);
-  if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) return NoSymbol;
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) return kNoSymbol;
   if (code_point <= 0xFF) return code_point;
   return kUnicodeKeysymBase + code_point;
 }
@@ -90,7 +90,7 @@ KeySym LegacyKeysymOfCharacter(std::uint8_t character) {
   for (const LegacyKeysym& legacy : kLegacyKeysyms) {
     if (legacy.code_point == code_point) return legacy.keysym;
   }
-  return NoSymbol;
+  return kNoSymbol;
 }
 
 std::optional<std::uint8_t> CharacterOfKeysym(KeySym keysym) {
@@ -109,7 +109,8 @@ std::optional<std::uint8_t> CharacterOfKeysym(KeySym keysym) {
 }
 
 std::optional<std::uint8_t> VirtualKeyOfFunctionKeysym(KeySym keysym) {
-  if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<std::uint8_t>(0x70 + (keysym - XK_F1));
+  if (keysym >= XK_F1 && keysym <= XK_F24)
+    return static_cast<std::uint8_t>(0x70 + (keysym - XK_F1));
   for (const FunctionKey& key : kFunctionKeys) {
     if (key.keysym == keysym) return key.vk;
   }
@@ -121,7 +122,7 @@ KeySym FunctionKeysymOfVirtualKey(std::uint8_t vk) {
   for (const FunctionKey& key : kFunctionKeys) {
     if (key.vk == vk) return key.keysym;
   }
-  return NoSymbol;
+  return kNoSymbol;
 }
 
 }  // namespace platform::x11

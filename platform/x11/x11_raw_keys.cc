@@ -1,9 +1,9 @@
 #include "platform/x11/x11_raw_keys.h"
 
+#include <X11/extensions/XInput2.h>
+
 #include <algorithm>
 #include <string_view>
-
-#include <X11/extensions/XInput2.h>
 
 namespace platform::x11 {
 

@@ -4,11 +4,11 @@
 // burst. XTest's own keyboard is told apart, so that a burst can recognise its keys.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 namespace platform::x11 {
 

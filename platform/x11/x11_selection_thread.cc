@@ -1,10 +1,9 @@
 #include "platform/x11/x11_selection_thread.h"
 
+#include <X11/Xatom.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
-#include <X11/Xatom.h>
 
 #include "platform/x11/x11_clipboard_text.h"
 #include "platform/x11/x11_errors.h"
@@ -39,11 +38,20 @@ SelectionThread::SelectionThread(std::unique_ptr<Connection> connection)
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   window_ = XCreateSimpleWindow(display_, connection_->root(), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display_, window_, PropertyChangeMask);
-  atoms_ = {Intern("CLIPBOARD"),   XA_PRIMARY,   Intern("TARGETS"),
-            Intern("TIMESTAMP"),   Intern("UTF8_STRING"), XA_STRING,
-            Intern("TEXT"),        Intern("text/plain;charset=utf-8"),
-            Intern("INCR"),        XA_ATOM,      XA_INTEGER,
-            Intern("QUILLMARK_SELECTION"), Intern("QUILLMARK_TIME"), Intern("MULTIPLE")};
+  atoms_ = {Intern("CLIPBOARD"),
+            XA_PRIMARY,
+            Intern("TARGETS"),
+            Intern("TIMESTAMP"),
+            Intern("UTF8_STRING"),
+            XA_STRING,
+            Intern("TEXT"),
+            Intern("text/plain;charset=utf-8"),
+            Intern("INCR"),
+            XA_ATOM,
+            XA_INTEGER,
+            Intern("QUILLMARK_SELECTION"),
+            Intern("QUILLMARK_TIME"),
+            Intern("MULTIPLE")};
   XFlush(display_);
 }
 
@@ -130,8 +138,7 @@ bool SelectionThread::TakeSelections(SelectionOffer offer) {
 
 Time SelectionThread::ServerTime() {
   // A property change carries the server's time.
-  XChangeProperty(display_, window_, atoms_.time_probe, XA_STRING, 8, PropModeAppend, nullptr,
-                  0);
+  XChangeProperty(display_, window_, atoms_.time_probe, XA_STRING, 8, PropModeAppend, nullptr, 0);
   const std::optional<XEvent> change = WaitFor(
       [this](const XEvent& event) {
         return event.type == PropertyNotify && event.xproperty.window == window_ &&
@@ -185,8 +192,8 @@ bool SelectionThread::ServeTarget(const XSelectionRequestEvent& request, Atom pr
   }
   std::optional<std::string> bytes;
   Atom type = target;
-  if (offer_.text && (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 ||
-                      target == atoms_.text)) {
+  if (offer_.text &&
+      (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 || target == atoms_.text)) {
     bytes = ClipboardTextToUtf8(*offer_.text);
     if (target == atoms_.text) type = atoms_.utf8_string;
   } else if (offer_.text && target == atoms_.string) {

@@ -84,8 +84,8 @@ class SelectionThread {
   Window window_ = 0;
   int wake_fd_;
   struct Atoms {
-    Atom clipboard, primary, targets, timestamp, utf8_string, string, text, text_plain_utf8,
-        incr, atom, integer, property, time_probe, multiple;
+    Atom clipboard, primary, targets, timestamp, utf8_string, string, text, text_plain_utf8, incr,
+        atom, integer, property, time_probe, multiple;
   } atoms_{};
 
   std::mutex tasks_mutex_;

@@ -94,7 +94,8 @@ int SignalGuard::fd() const { return signal_read_fd; }
 void SignalGuard::StopNow() { kill(getpid(), SIGSTOP); }
 
 void SignalGuard::CutOnCrash(int slot, int connection_fd) {
-  if (slot >= 0 && slot < kConnectionSlots) crash_fds[static_cast<std::size_t>(slot)] = connection_fd;
+  if (slot >= 0 && slot < kConnectionSlots)
+    crash_fds[static_cast<std::size_t>(slot)] = connection_fd;
 }
 
 }  // namespace platform::x11

@@ -1,9 +1,9 @@
 #include "platform/x11/x11_spare_keycodes.h"
 
+#include <X11/XKBlib.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <X11/XKBlib.h>
 
 #include "platform/x11/x11_errors.h"
 
@@ -16,14 +16,13 @@ struct KeyboardDeleter {
 using KeyboardDescription = std::unique_ptr<XkbDescRec, KeyboardDeleter>;
 
 KeyboardDescription FetchMap(Display* display) {
-  return KeyboardDescription(
-      XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd));
+  return KeyboardDescription(XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd));
 }
 
 bool IsEmpty(XkbDescPtr xkb, int keycode) {
   const int count = XkbKeyNumSyms(xkb, keycode);
   const KeySym* syms = XkbKeySymsPtr(xkb, keycode);
-  return std::all_of(syms, syms + count, [](KeySym keysym) { return keysym == NoSymbol; });
+  return std::all_of(syms, syms + count, [](KeySym keysym) { return keysym == kNoSymbol; });
 }
 
 bool HasModifier(const XModifierKeymap& modifiers, int keycode) {
@@ -55,11 +54,12 @@ SpareKeycodes::SpareKeycodes(Display* display)
 
 SpareKeycodes::~SpareKeycodes() { Restore(); }
 
-bool SpareKeycodes::Bind(const std::vector<KeySym>& keysyms) {
+SpareKeycodes::Binding SpareKeycodes::Bind(const std::vector<KeySym>& keysyms) {
   const auto changed = slots_.Assign(keysyms);
-  if (!changed) return false;
-  if (!changed->empty()) Write(*changed);
-  return true;
+  if (!changed) return Binding::kNoRoom;
+  if (changed->empty()) return Binding::kAlreadyBound;
+  Write(*changed);
+  return Binding::kChanged;
 }
 
 void SpareKeycodes::Restore() {
@@ -82,7 +82,7 @@ void SpareKeycodes::Write(const std::vector<std::uint8_t>& keycodes) {
   for (std::uint8_t keycode : keycodes) {
     const auto keysyms = slots_.KeysymsOf(keycode);
     const bool empty =
-        std::all_of(keysyms.begin(), keysyms.end(), [](KeySym k) { return k == NoSymbol; });
+        std::all_of(keysyms.begin(), keysyms.end(), [](KeySym k) { return k == kNoSymbol; });
     const int groups = empty ? 0 : SpareSlots::kGroups;
     if (XkbChangeTypesOfKey(xkb.get(), keycode, groups, XkbAllGroupsMask, types, &changes) !=
         Success) {

@@ -3,9 +3,9 @@
 // watcher's thread on its own connection.
 #pragma once
 
-#include <vector>
-
 #include <X11/Xlib.h>
+
+#include <vector>
 
 #include "platform/x11/x11_spare_slots.h"
 
@@ -18,10 +18,12 @@ class SpareKeycodes {
   SpareKeycodes(const SpareKeycodes&) = delete;
   SpareKeycodes& operator=(const SpareKeycodes&) = delete;
 
+  enum class Binding { kAlreadyBound, kChanged, kNoRoom };
+
   const SpareSlots& slots() const { return slots_; }
   // Binds every keysym not bound yet, in one change that the server has made when this
-  // returns. False when they do not all fit (nothing changes then).
-  bool Bind(const std::vector<KeySym>& keysyms);
+  // returns. When they do not all fit, nothing changes.
+  Binding Bind(const std::vector<KeySym>& keysyms);
   // Empties the spare keycodes again.
   void Restore();
 

@@ -5,7 +5,7 @@
 namespace platform::x11 {
 
 SpareSlots::SpareSlots(std::vector<std::uint8_t> keycodes)
-    : keycodes_(std::move(keycodes)), slots_(keycodes_.size() * kSlotsPerKeycode, NoSymbol) {}
+    : keycodes_(std::move(keycodes)), slots_(keycodes_.size() * kSlotsPerKeycode, kNoSymbol) {}
 
 std::optional<SpareSlot> SpareSlots::Find(KeySym keysym) const {
   const auto it = bound_.find(keysym);
@@ -19,17 +19,18 @@ std::optional<SpareSlot> SpareSlots::Find(KeySym keysym) const {
 std::optional<std::vector<std::uint8_t>> SpareSlots::Assign(const std::vector<KeySym>& keysyms) {
   std::vector<KeySym> missing;
   for (KeySym keysym : keysyms) {
-    if (keysym != NoSymbol && bound_.count(keysym) == 0 &&
+    if (keysym != kNoSymbol && bound_.count(keysym) == 0 &&
         std::find(missing.begin(), missing.end(), keysym) == missing.end()) {
       missing.push_back(keysym);
     }
   }
-  const auto free_slots = static_cast<std::size_t>(std::count(slots_.begin(), slots_.end(), NoSymbol));
+  const auto free_slots =
+      static_cast<std::size_t>(std::count(slots_.begin(), slots_.end(), kNoSymbol));
   if (missing.size() > free_slots) return std::nullopt;
   std::vector<std::uint8_t> changed;
   std::size_t slot = 0;
   for (KeySym keysym : missing) {
-    while (slots_[slot] != NoSymbol) ++slot;
+    while (slots_[slot] != kNoSymbol) ++slot;
     slots_[slot] = keysym;
     bound_[keysym] = slot;
     const std::uint8_t keycode = keycodes_[slot / kSlotsPerKeycode];
@@ -41,7 +42,7 @@ std::optional<std::vector<std::uint8_t>> SpareSlots::Assign(const std::vector<Ke
 }
 
 void SpareSlots::Clear() {
-  std::fill(slots_.begin(), slots_.end(), NoSymbol);
+  std::fill(slots_.begin(), slots_.end(), kNoSymbol);
   bound_.clear();
 }
 

@@ -21,14 +21,14 @@ bool UserKeys::TakeSwallowedRelease(std::uint8_t keycode) {
 long UserKeys::Run(std::uint8_t keycode, bool num_lock, bool down) {
   const bool was_down = down_[keycode];
   // A release names the key its press named, whatever Num Lock did meanwhile.
-  const std::uint8_t vk = was_down ? vk_of_down_[keycode]
-                                   : layout_.snapshot()->VirtualKeyOf(keycode, num_lock);
+  const std::uint8_t vk =
+      was_down ? vk_of_down_[keycode] : layout_.snapshot()->VirtualKeyOf(keycode, num_lock);
   down_[keycode] = down;
   vk_of_down_[keycode] = down ? vk : 0;
   if (vk == 0) return 0;
   keys_.Apply(KeySource::kUser, vk, down);
-  const std::uint32_t data = KeyData({ScanCodeOf(keycode, vk), IsExtendedKeycode(keycode), down,
-                                      was_down, keys_.IsDown(VK_MENU)});
+  const std::uint32_t data = KeyData(
+      {ScanCodeOf(keycode, vk), IsExtendedKeycode(keycode), down, was_down, keys_.IsDown(VK_MENU)});
   return RunKeyboardHooks(HC_ACTION, vk, static_cast<LPARAM>(data));
 }
 

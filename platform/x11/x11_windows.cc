@@ -1,9 +1,9 @@
 #include "platform/x11/x11_windows.h"
 
-#include <memory>
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <memory>
 
 #include "platform/messages.h"
 #include "platform/x11/x11_errors.h"
@@ -35,8 +35,8 @@ std::optional<unsigned long> WindowProperty(Display* display, Window window, Ato
   unsigned long after = 0;
   unsigned char* data = nullptr;
   ErrorTrap trap(display, ErrorTrap::Reporting::kQuiet);
-  const int status = XGetWindowProperty(display, window, property, 0, 1, False, type,
-                                        &actual_type, &format, &items, &after, &data);
+  const int status = XGetWindowProperty(display, window, property, 0, 1, False, type, &actual_type,
+                                        &format, &items, &after, &data);
   const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
   if (trap.Failed() || status != Success || format != 32 || items == 0 || data == nullptr) {
     return std::nullopt;
@@ -181,8 +181,8 @@ bool DesktopWindows::HasWmState(Window window) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
-  const int status = XGetWindowProperty(display_, window, wm_state_, 0, 0, False,
-                                        AnyPropertyType, &type, &format, &items, &after, &data);
+  const int status = XGetWindowProperty(display_, window, wm_state_, 0, 0, False, AnyPropertyType,
+                                        &type, &format, &items, &after, &data);
   if (data != nullptr) XFree(data);
   return !trap.Failed() && status == Success && type != None;
 }

@@ -7,10 +7,10 @@
 // never ends the program. Used on the desktop's own connection, under its lock.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <X11/Xlib.h>
 
 #include "platform/hooks.h"
 #include "platform/win_types.h"

@@ -1,8 +1,9 @@
 // The clipboard on the X selections, with xclip as the other client: its text read as
 // CF_TEXT, ours read by it from both selections and pasted by Shift+Insert.
+#include "platform/clipboard.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/clipboard.h"
 #include "platform/hooks.h"
 #include "tests/x11/x11_test_support.h"
 
@@ -21,14 +22,18 @@ std::unique_ptr<Program> OfferWithXclip(const std::string& selection, const std:
       std::vector<std::string>{"xclip", "-quiet", "-selection", selection, "-t", target, "-i"},
       bytes);
   // It has the selection once another client sees it there.
-  PumpUntil([&] { return !Run({"xclip", "-o", "-selection", selection, "-t", target}).empty(); });
+  PumpUntil([&] {
+    return !RunProgram({"xclip", "-o", "-selection", selection, "-t", target}).empty();
+  });
   return xclip;
 }
 
 TEST_F(X11Clipboard, AnotherClientsTextIsReadAsCfText) {
   const auto xclip = OfferWithXclip("clipboard", "Grüße €\nzwei\n");
   EXPECT_TRUE(TheClipboard().HasFormat(CF_TEXT));
-  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzwei\r\n\0"s);
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT),
+            "Gr\xFC\xDF"
+            "e \x80\r\nzwei\r\n\0"s);
   EXPECT_FALSE(TheClipboard().HasFormat(TheClipboard().RegisterFormat(kFormatName)));
 }
 
@@ -47,14 +52,20 @@ TEST_F(X11Clipboard, AnotherClientsRegisteredFormatKeepsItsBytes) {
 
 TEST_F(X11Clipboard, OurTextIsReadFromBothSelections) {
   TheClipboard().Empty();
-  TheClipboard().SetData(CF_TEXT, "Gr\xFC\xDF" "e \x80\r\nzwei\0"s);
-  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard"}), "Grüße €\nzwei");
-  EXPECT_EQ(Run({"xclip", "-o", "-selection", "primary"}), "Grüße €\nzwei");
-  const std::string targets = Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
+  TheClipboard().SetData(CF_TEXT,
+                         "Gr\xFC\xDF"
+                         "e \x80\r\nzwei\0"s);
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "clipboard"}), "Grüße €\nzwei");
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "primary"}), "Grüße €\nzwei");
+  const std::string targets =
+      RunProgram({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
   EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
-  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}),
-            "Gr\xFC\xDF" "e ?\nzwei");
-  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzwei\0"s);
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}),
+            "Gr\xFC\xDF"
+            "e ?\nzwei");
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT),
+            "Gr\xFC\xDF"
+            "e \x80\r\nzwei\0"s);
 }
 
 TEST_F(X11Clipboard, OurRegisteredFormatKeepsItsBytes) {
@@ -63,9 +74,9 @@ TEST_F(X11Clipboard, OurRegisteredFormatKeepsItsBytes) {
   const std::string bytes = "\x01\x02\xFF\xFE entry"s;
   TheClipboard().Empty();
   TheClipboard().SetData(format, bytes);
-  EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", kFormatName}), bytes);
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "clipboard", "-t", kFormatName}), bytes);
   EXPECT_FALSE(TheClipboard().HasFormat(CF_TEXT));
-  EXPECT_TRUE(Run({"xclip", "-o", "-selection", "clipboard"}).empty()) << "no text offered";
+  EXPECT_TRUE(RunProgram({"xclip", "-o", "-selection", "clipboard"}).empty()) << "no text offered";
 }
 
 TEST_F(X11Clipboard, OurTextIsPastedByShiftInsert) {
@@ -73,8 +84,10 @@ TEST_F(X11Clipboard, OurTextIsPastedByShiftInsert) {
   ASSERT_TRUE(FocusOn(terminal.window()));
   TheClipboard().Empty();
   TheClipboard().SetData(CF_TEXT, "pasted \xE9\r\nline\0"s);
-  for (const auto& [vk, flags] : {std::pair{VK_SHIFT, 0u}, {VK_INSERT, 0u},
-                                  {VK_INSERT, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}}) {
+  for (const auto& [vk, flags] : {std::pair{VK_SHIFT, 0u},
+                                  {VK_INSERT, 0u},
+                                  {VK_INSERT, KEYEVENTF_KEYUP},
+                                  {VK_SHIFT, KEYEVENTF_KEYUP}}) {
     keybd_event(static_cast<std::uint8_t>(vk), 0, flags, 0);
   }
   // xterm hands a pasted line end on as CR.

@@ -55,7 +55,7 @@ LRESULT SwallowQ(int code, WPARAM vk, LPARAM data) {
 
 TEST_F(X11Grab, AKeyPressedReachesTheHooksDownAndUp) {
   const ScopedHook hook(WH_KEYBOARD, Recorder);
-  Run({"xdotool", "key", "F5"});
+  RunProgram({"xdotool", "key", "F5"});
   ASSERT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 4).size() >= 2; }));
   const std::vector<SeenKey> keys = seen.Of(VK_F1 + 4);
   const auto down = static_cast<std::uint32_t>(keys[0].data);
@@ -75,7 +75,7 @@ TEST_F(X11Grab, ShiftIsSeenInTheKeyState) {
   });
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
-  Run({"xdotool", "key", "shift+a"});
+  RunProgram({"xdotool", "key", "shift+a"});
   EXPECT_EQ(terminal.WaitFor("A"), "A");
   EXPECT_TRUE(shift_held_at_a);
 }
@@ -84,7 +84,7 @@ TEST_F(X11Grab, ASwallowedKeyNeverReachesTheTargetAPassedOneDoes) {
   const ScopedHook hook(WH_KEYBOARD, SwallowQ);
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
-  Run({"xdotool", "type", "--delay", "20", "aqbqc"});
+  RunProgram({"xdotool", "type", "--delay", "20", "aqbqc"});
   EXPECT_EQ(terminal.WaitFor("abc"), "abc");
 }
 

@@ -1,15 +1,13 @@
 // How injected Windows key events become X key actions: plain keys, Shift, Alt alone,
 // Alt+NumPad entry, Ctrl+Alt as AltGr, keys the keymap lacks, and the end of a burst that
 // lets go of everything.
-#include "platform/x11/x11_injection_plan.h"
-
-#include <gtest/gtest.h>
-
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/hooks.h"
+#include "platform/x11/x11_injection_plan.h"
 
 namespace platform::x11 {
 namespace {

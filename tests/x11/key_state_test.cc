@@ -1,9 +1,8 @@
 // The key state of the X11 desktop and the key data of a key event.
-#include "platform/x11/x11_key_state.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/hooks.h"
+#include "platform/x11/x11_key_state.h"
 
 namespace platform::x11 {
 namespace {

@@ -1,12 +1,10 @@
 // The keymap snapshot seen as a Windows keyboard layout, over tables of keys like those of
 // real X keymaps.
-#include "platform/x11/x11_keymap.h"
-
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
 #include "platform/hooks.h"
+#include "platform/x11/x11_keymap.h"
 
 namespace platform::x11 {
 namespace {
@@ -71,9 +69,9 @@ const ScanCase kScanCases[] = {
     {"the space bar", ' ', VK_SPACE, -1},
     {"punctuation keeps its Windows key", ';', 0xBA, 0x1BC},
     {"AltGr is Ctrl+Alt", '@', 0x132, 0x651},
-    {"a legacy keysym counts", '\x80', -1, 0x645},
-    {"a national letter", '\xFC', -1, 0xDB},
-    {"a character no key types", '\xA9', -1, -1},
+    {"a legacy keysym counts", 0x80, -1, 0x645},
+    {"a national letter", 0xFC, -1, 0xDB},
+    {"a character no key types", 0xA9, -1, -1},
     {"a control character is the same on every layout", '\r', VK_RETURN, VK_RETURN},
     {"the letters keep their keys when swapped", 'z', -1, 'Z'},
 };
@@ -122,7 +120,7 @@ TEST(Keymap, AltGrLevelsNeedAnAltGrKey) {
   const Keymap without_altgr(keys);
   EXPECT_EQ(without_altgr.altgr_keycode(), 0);
   EXPECT_EQ(without_altgr.VkKeyScan('@'), -1);
-  EXPECT_EQ(without_altgr.KeysymAt(24, Keymap::kAltGrLevel), NoSymbol);
+  EXPECT_EQ(without_altgr.KeysymAt(24, Keymap::kAltGrLevel), kNoSymbol);
   const Keymap german(GermanKeys());
   EXPECT_EQ(german.altgr_keycode(), 108);
   EXPECT_EQ(german.KeysymAt(24, Keymap::kAltGrLevel), XK_at);

@@ -1,10 +1,8 @@
 // The desktop follows the live keymap: another layout gives other VkKeyScan answers and
 // its AltGr characters are typed with Ctrl+Alt; spare keycodes are emptied again once a
 // text has drained.
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include "platform/keyboard_layout.h"
 #include "tests/x11/x11_test_support.h"
@@ -15,28 +13,22 @@ namespace {
 class X11LiveKeymap : public X11DesktopTest {
  protected:
   void TearDown() override {
-    Run({"setxkbmap", "-layout", "us"});
+    RunProgram({"setxkbmap", "-layout", "us"});
     PumpUntil([] { return VkKeyScan('@') == 0x132; });
     X11DesktopTest::TearDown();
   }
 };
 
-bool KeymapHas(KeySym keysym) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  const bool has = XKeysymToKeycode(display, keysym) != 0;
-  XCloseDisplay(display);
-  return has;
-}
-
 TEST_F(X11LiveKeymap, AnotherLayoutTypesItsAltGrCharacters) {
-  Run({"setxkbmap", "-layout", "de"});
+  RunProgram({"setxkbmap", "-layout", "de"});
   ASSERT_TRUE(PumpUntil([] { return VkKeyScan('@') == 0x651; })) << "AltGr+Q on a German layout";
   EXPECT_EQ(VkKeyScan('z'), 'Z');
   EXPECT_EQ(VkKeyScan('\xFC') & 0xFF00, 0) << "u umlaut has a key of its own";
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
-  const std::string text = "@\x80{[]}\\|~ Gr\xFC\xDF" "e \xA9 yz";
+  const std::string text =
+      "@\x80{[]}\\|~ Gr\xFC\xDF"
+      "e \xA9 yz";
   TypeLikeTheEngine(text);
   EXPECT_EQ(terminal.WaitFor(AsTerminalReceivesIt(text)), AsTerminalReceivesIt(text));
 }

@@ -1,13 +1,13 @@
 // A program holding the keyboard grab never leaves the desktop without a keyboard: stopped
 // by Ctrl+Z (SIGTSTP) it lets go of its grab first and grabs again when continued; killed,
 // its grab ends with it.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
+#include "platform/hooks.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace platform::x11::testing {
@@ -21,11 +21,12 @@ TEST(X11Signals, StoppedOrKilledTheGrabHolderLeavesTheKeyboardWorking) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
   Terminal terminal;
-  Run({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
-  Program holder({QM_X11_GRAB_HOLDER});
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+  Program holder({QM_X11_GRAB_HOLDER}, {}, Program::Errors::kShown);
   ASSERT_TRUE(Reported(holder, 'R'));
-  Run({"xdotool", "key", "F6"});
-  ASSERT_TRUE(Reported(holder, static_cast<char>(0x75))) << "the holder sees the keys";
+  // Keys the terminal types nothing for.
+  RunProgram({"xdotool", "key", "shift"});
+  ASSERT_TRUE(Reported(holder, static_cast<char>(VK_SHIFT))) << "the holder sees the keys";
 
   kill(holder.pid(), SIGTSTP);
   int status = 0;
@@ -38,12 +39,12 @@ TEST(X11Signals, StoppedOrKilledTheGrabHolderLeavesTheKeyboardWorking) {
 
   kill(holder.pid(), SIGCONT);
   PumpUntil([] { return false; }, 200ms);
-  Run({"xdotool", "key", "F7"});
-  EXPECT_TRUE(Reported(holder, static_cast<char>(0x76))) << "grabbing again once continued";
+  RunProgram({"xdotool", "key", "ctrl"});
+  EXPECT_TRUE(Reported(holder, static_cast<char>(VK_CONTROL))) << "grabbing again once continued";
 
   kill(holder.pid(), SIGKILL);
   holder.Wait();
-  Run({"xdotool", "type", "k"});
+  RunProgram({"xdotool", "type", "k"});
   EXPECT_EQ(terminal.WaitFor("sk", 5s), "sk");
   EXPECT_TRUE(KeyboardIsClear());
 }

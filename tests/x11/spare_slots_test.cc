@@ -1,8 +1,8 @@
 // The places of spare keycodes: eight keysyms per keycode, a keysym keeps its place, and a
 // set that does not fit changes nothing.
-#include "platform/x11/x11_spare_slots.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/x11/x11_spare_slots.h"
 
 namespace platform::x11 {
 namespace {

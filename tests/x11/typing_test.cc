@@ -25,7 +25,10 @@ TEST_F(X11Typing, CharactersTheKeyboardLacksSurviveRepetition) {
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
   std::string text;
-  for (int i = 0; i < 20; ++i) text += "Gr\xFC\xDF" "e aus K\xF6ln \x80 5 \xA9\xAE\r\n";
+  for (int i = 0; i < 20; ++i)
+    text +=
+        "Gr\xFC\xDF"
+        "e aus K\xF6ln \x80 5 \xA9\xAE\r\n";
   TypeLikeTheEngine(text);
   // A second text while the first one's spare keycodes are still bound.
   TypeLikeTheEngine("\xE9t\xE9 \x9C\x8C\r\n");
@@ -37,9 +40,9 @@ TEST_F(X11Typing, LineEndsAndKeysOfKeyEscapes) {
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
   TypeLikeTheEngine("one\r\ntwo\rthree\nfour\r\n");
-  for (const std::uint8_t vk : {VK_TAB, VK_BACK}) {
-    keybd_event(vk, 0, 0, 0);
-    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+  for (const int vk : {VK_TAB, VK_BACK}) {
+    keybd_event(static_cast<std::uint8_t>(vk), 0, 0, 0);
+    keybd_event(static_cast<std::uint8_t>(vk), 0, KEYEVENTF_KEYUP, 0);
   }
   const std::string typed = terminal.WaitFor("one\rtwo\rthreefour\r\t?");
   ASSERT_EQ(typed.size(), 20u) << typed;

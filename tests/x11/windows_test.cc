@@ -2,8 +2,6 @@
 // vanish under our hands.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include "platform/hooks.h"
 #include "platform/messages.h"
 #include "tests/x11/x11_test_support.h"
@@ -12,18 +10,6 @@ namespace platform::x11::testing {
 namespace {
 
 using X11Windows = X11DesktopTest;
-
-bool IsTopLevel(Display* display, HWND window) {
-  Window root = None;
-  Window parent = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  bool found = false;
-  for (unsigned i = 0; i < count; ++i) found = found || children[i] == window;
-  if (children != nullptr) XFree(children);
-  return found;
-}
 
 TEST_F(X11Windows, FocusAndForegroundFollowEachOther) {
   Terminal first;
@@ -60,11 +46,7 @@ TEST_F(X11Windows, AVanishedWindowFailsWhereItIsUsedAndNothingElse) {
     Terminal terminal;
     gone = terminal.window();
   }
-  // Wait until the server has forgotten it.
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  PumpUntil([&] { return !IsTopLevel(display, gone); });
-  XCloseDisplay(display);
+  PumpUntil([&] { return !IsTopLevelWindow(gone); });
 
   ::testing::internal::CaptureStderr();
   POINT point{};

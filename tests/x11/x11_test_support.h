@@ -1,9 +1,8 @@
-// What the tests on a real X server share: other programs (xterm as the target, xdotool
-// as the user's hands, xclip), a terminal whose typed input lands in a file, the X11
-// desktop installed for a test, and the typing engine's key batches.
+// What the tests on a real X server share besides other programs (x11_programs.h): the X11
+// desktop installed for a test, the state of the X keyboard, and texts to type.
 #pragma once
 
-#include <sys/types.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -11,60 +10,18 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/desktop.h"
 #include "platform/hooks.h"
 #include "platform/x11/x11_desktop.h"
+#include "tests/x11/engine_like_typing.h"
+#include "tests/x11/x11_programs.h"
 
 namespace platform::x11::testing {
 
-using namespace std::chrono_literals;
-
-// A program started without a shell; it is ended with the object.
-class Program {
- public:
-  explicit Program(const std::vector<std::string>& argv, const std::string& input = {});
-  ~Program();
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  // Waits for the end; answers the exit status (-1 when it did not end in time).
-  int Wait(std::chrono::milliseconds limit = 10s);
-  // What it wrote so far (after Wait: all of it).
-  std::string Output();
-  pid_t pid() const { return pid_; }
-  int output_fd() const { return output_fd_; }
-
- private:
-  pid_t pid_ = -1;
-  int output_fd_ = -1;
-  std::string output_;
-};
-
-// Runs a program to its end; answers what it wrote to stdout.
-std::string Run(const std::vector<std::string>& argv, const std::string& input = {});
-
-// An xterm whose typed input goes byte for byte into a file (the terminal in raw mode:
-// Enter arrives as CR). The file holds UTF-8.
-class Terminal {
- public:
-  Terminal();
-  ~Terminal();
-  HWND window() const { return window_; }
-  std::string Contents() const;
-  // Waits until the file holds at least as many bytes as expected; answers its contents.
-  std::string WaitFor(const std::string& expected, std::chrono::milliseconds limit = 20s) const;
-
- private:
-  std::string path_;
-  std::unique_ptr<Program> xterm_;
-  HWND window_ = kNoWindow;
-};
-
-// Runs until the condition holds or the time is up, delivering our own windows' messages
-// meanwhile; answers the condition.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s);
+// Whether the server has the window as a top-level window (a closed one goes at once).
+bool IsTopLevelWindow(HWND window);
+// Whether some key of the server's keymap types the keysym.
+bool KeymapHas(unsigned long keysym);
 
 // No key of the X keyboard is down and no modifier is set.
 ::testing::AssertionResult KeyboardIsClear();
@@ -107,10 +64,6 @@ class ScopedHook {
   HHOOK handle_;
 };
 
-// Types a Windows-1252 text with keybd_event as the typing engine's batches do: per
-// character its key with Shift, Ctrl+Alt (AltGr) as VkKeyScan says, CR as Enter, LF
-// skipped, Alt+NumPad with the four-digit code for a character no key types.
-void TypeLikeTheEngine(std::string_view text);
 // The UTF-8 a raw terminal receives for that text (CR LF and CR become CR).
 std::string AsTerminalReceivesIt(std::string_view text);
 

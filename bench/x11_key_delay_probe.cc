@@ -1,0 +1,89 @@
+#include "bench/x11_key_delay_probe.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform::x11::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SelectKeyPresses(Display* display, Window window) {
+  XSelectInput(display, window, KeyPressMask);
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) SelectKeyPresses(display, children[i]);
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+struct KeyDelayProbe::Watch {
+  explicit Watch(HWND window) : display(XOpenDisplay(nullptr)) {
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    int event = 0;
+    int error = 0;
+    XQueryExtension(display, "XInputExtension", &opcode, &event, &error);
+    SelectKeyPresses(display, static_cast<Window>(window));
+    XSync(display, False);
+    thread = std::thread([this] { Run(); });
+  }
+
+  ~Watch() {
+    stopping = true;
+    thread.join();
+    XCloseDisplay(display);
+  }
+
+  void Run() {
+    while (!stopping) {
+      while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        const Clock::time_point now = Clock::now();
+        if (event.type == GenericEvent && event.xcookie.extension == opcode) {
+          taken.push_back(now);
+        } else if (event.type == KeyPress && !taken.empty()) {
+          const std::chrono::duration<double, std::milli> delay = now - taken.front();
+          taken.pop_front();
+          std::lock_guard lock(mutex);
+          delays.push_back(delay.count());
+        }
+      }
+      pollfd input{ConnectionNumber(display), POLLIN, 0};
+      poll(&input, 1, 20);
+    }
+  }
+
+  Display* display;
+  int opcode = 0;
+  std::deque<Clock::time_point> taken;
+  std::mutex mutex;
+  std::vector<double> delays;
+  std::atomic<bool> stopping{false};
+  std::thread thread;
+};
+
+KeyDelayProbe::KeyDelayProbe(HWND window) : watch_(std::make_unique<Watch>(window)) {}
+
+KeyDelayProbe::~KeyDelayProbe() = default;
+
+std::vector<double> KeyDelayProbe::delays_ms() {
+  std::lock_guard lock(watch_->mutex);
+  return watch_->delays;
+}
+
+}  // namespace platform::x11::testing

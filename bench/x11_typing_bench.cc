@@ -1,0 +1,219 @@
+// Typing speed on a real X server, with xterm as the target (run it on an X server of its
+// own: tests/x11/with-xvfb.sh build/.../bench/x11_typing_bench):
+// - characters per second for a 5,000-character text typed by each road of the hook
+//   library (keybd_event bursts, as the 32-bit build types; journal playback without delay,
+//   as the 16-bit build does), side by side with `xdotool type --delay 0` on the same text,
+//   each checked to have arrived byte for byte;
+// - the delay the keyboard hook adds to every key press: 1,000 key presses by xdotool, with
+//   and without the hook installed, from the server's taking the key to the terminal's
+//   getting it (median and 99th percentile).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/x11_key_delay_probe.h"
+#include "platform/desktop.h"
+#include "platform/hooks.h"
+#include "platform/x11/x11_desktop.h"
+#include "tests/x11/engine_like_typing.h"
+#include "tests/x11/x11_programs.h"
+
+namespace platform::x11::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kTextLength = 5000;
+constexpr int kLineLength = 78;  // and CR LF: 80 bytes a line
+constexpr int kKeyPresses = 1000;
+// Each road types the text this often; the median run counts, as other work on the machine
+// slows single runs.
+constexpr int kRuns = 3;
+
+// Printable ASCII in lines, so that every road types the same keys.
+std::string BenchText() {
+  std::string text;
+  int column = 0;
+  for (std::size_t i = 0; text.size() < kTextLength; ++i) {
+    if (column == kLineLength) {
+      text += "\r\n";
+      column = 0;
+      continue;
+    }
+    text += static_cast<char>(' ' + (i * 7) % 95);
+    ++column;
+  }
+  text.resize(kTextLength);
+  return text;
+}
+
+std::string WithoutLf(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != '\n') result += c;
+  }
+  return result;
+}
+
+std::string WithoutCr(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != '\r') result += c;
+  }
+  return result;
+}
+
+class InstalledDesktop {
+ public:
+  InstalledDesktop() : previous_(InstallDesktop(X11Desktop::Open())) {}
+  ~InstalledDesktop() { InstallDesktop(std::move(previous_)); }
+
+ private:
+  std::unique_ptr<Desktop> previous_;
+};
+
+struct Throughput {
+  double characters_per_second = 0;
+  bool every_byte = false;
+};
+
+// The terminal gets what the text holds; the line ends as CR, or as LF from xdotool, which
+// types a line end as Linefeed.
+template <typename Type>
+Throughput MeasureOnce(const std::string& text, const std::string& expected, const Type& type) {
+  Terminal terminal;
+  SetFocus(terminal.window());
+  PumpUntil([&] { return GetFocus() == terminal.window(); }, 5s);
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+  const Clock::time_point start = Clock::now();
+  type();
+  PumpUntil([&] { return terminal.Contents().size() >= expected.size(); }, 120s);
+  const std::chrono::duration<double> elapsed = Clock::now() - start;
+  return {static_cast<double>(text.size()) / elapsed.count(),
+          terminal.WaitFor(expected) == expected};
+}
+
+template <typename Type>
+Throughput Measure(const std::string& text, const std::string& expected, const Type& type) {
+  std::vector<Throughput> runs;
+  for (int run = 0; run < kRuns; ++run) runs.push_back(MeasureOnce(text, expected, type));
+  std::sort(runs.begin(), runs.end(), [](const Throughput& a, const Throughput& b) {
+    return a.characters_per_second < b.characters_per_second;
+  });
+  Throughput median = runs[runs.size() / 2];
+  median.every_byte =
+      std::all_of(runs.begin(), runs.end(), [](const Throughput& run) { return run.every_byte; });
+  return median;
+}
+
+// The journal of the 16-bit road: the events served one at a time, without delay.
+std::vector<EngineKeyEvent> journal_events;
+std::size_t journal_next = 0;
+HHOOK journal_hook = 0;
+
+LRESULT Playback(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_GETNEXT) {
+    const EngineKeyEvent& event = journal_events[journal_next];
+    *reinterpret_cast<EVENTMSG*>(lparam) = {event.message, event.vk, 1, 0, 0};
+    return 0;
+  }
+  if (code == HC_SKIP) {
+    if (++journal_next == journal_events.size()) UnhookWindowsHookEx(journal_hook);
+    return 0;
+  }
+  return CallNextHookEx(journal_hook, code, wparam, lparam);
+}
+
+LRESULT PassKey(int code, WPARAM vk, LPARAM data) { return CallNextHookEx(0, code, vk, data); }
+
+struct DelayFigures {
+  double median = 0;
+  double p99 = 0;
+  std::size_t keys = 0;
+};
+
+DelayFigures MeasureKeyDelay() {
+  Terminal terminal;
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+  std::vector<double> delays;
+  {
+    KeyDelayProbe probe(terminal.window());
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", "2"};
+    for (int i = 0; i < kKeyPresses; ++i) argv.push_back("a");
+    Program user(argv);
+    PumpUntil([&] { return probe.delays_ms().size() >= kKeyPresses; }, 60s);
+    user.Wait(60s);
+    PumpUntil([] { return false; }, 100ms);
+    delays = probe.delays_ms();
+  }
+  if (delays.empty()) return {};
+  std::sort(delays.begin(), delays.end());
+  const auto at = [&delays](double share) {
+    return delays[std::min(delays.size() - 1,
+                           static_cast<std::size_t>(share * static_cast<double>(delays.size())))];
+  };
+  return {at(0.5), at(0.99), delays.size()};
+}
+
+void PrintThroughput(const char* road, const Throughput& figures, double xdotool) {
+  std::printf("  %-44s %9.0f chars/s  %5.1fx xdotool  %s\n", road, figures.characters_per_second,
+              xdotool > 0 ? figures.characters_per_second / xdotool : 0.0,
+              figures.every_byte ? "every byte arrived" : "BYTES MISSING OR WRONG");
+}
+
+int RunBench() {
+  const std::string text = BenchText();
+  std::printf("Typing a %zu-character text into xterm (median of %d runs)\n", text.size(), kRuns);
+  const Throughput xdotool = Measure(text, WithoutCr(text), [&] {
+    RunProgram({"xdotool", "type", "--delay", "0", "--file", "-"}, WithoutCr(text));
+  });
+  PrintThroughput("xdotool type --delay 0", xdotool, xdotool.characters_per_second);
+  Throughput bursts;
+  Throughput journal;
+  {
+    const InstalledDesktop desktop;
+    const std::vector<EngineKeyEvent> events = EngineLikeEvents(text);
+    bursts = Measure(text, WithoutLf(text), [&] { TypeWithKeybdEvent(events); });
+    journal = Measure(text, WithoutLf(text), [&] {
+      journal_events = events;
+      journal_next = 0;
+      journal_hook = SetWindowsHookEx(WH_JOURNALPLAYBACK, Playback);
+    });
+  }
+  PrintThroughput("keybd_event bursts (the 32-bit road)", bursts, xdotool.characters_per_second);
+  PrintThroughput("journal playback, no delay (the 16-bit road)", journal,
+                  xdotool.characters_per_second);
+
+  std::printf("Delay the keyboard hook adds to a key press (%d presses by xdotool)\n", kKeyPresses);
+  const DelayFigures without = MeasureKeyDelay();
+  DelayFigures with;
+  {
+    const InstalledDesktop desktop;
+    const HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, PassKey);
+    with = MeasureKeyDelay();
+    UnhookWindowsHookEx(hook);
+  }
+  for (const auto& [name, figures] :
+       {std::pair{"without the hook", without}, {"with the hook", with}}) {
+    std::printf("  %-18s median %.3f ms  99th percentile %.3f ms  (%zu keys)\n", name,
+                figures.median, figures.p99, figures.keys);
+  }
+  const bool complete = bursts.every_byte && journal.every_byte && xdotool.every_byte;
+  return complete ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace platform::x11::testing
+
+int main() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    std::fprintf(stderr,
+                 "x11_typing_bench needs an X server: run it under tests/x11/with-xvfb.sh\n");
+    return 2;
+  }
+  return platform::x11::testing::RunBench();
+}
