@@ -93,8 +93,7 @@ QVariant DictionaryGridModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant DictionaryGridModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant DictionaryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section == 0) return QStringLiteral("Keyword");
   if (section == columnCount() - 1) return QStringLiteral("Description");
@@ -148,8 +147,7 @@ int TDictionaryGrid::Row() const {
 void TDictionaryGrid::SetRow(int row) {
   const int model_row = std::clamp(row - 1, 0, model_.rowCount() - 1);
   const int column = std::max(0, currentIndex().column());
-  selectionModel()->setCurrentIndex(model_.index(model_row, column),
-                                    QItemSelectionModel::NoUpdate);
+  selectionModel()->setCurrentIndex(model_.index(model_row, column), QItemSelectionModel::NoUpdate);
 }
 
 int TDictionaryGrid::TopRow() const { return verticalScrollBar()->value() + 1; }

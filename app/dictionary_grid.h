@@ -75,7 +75,9 @@ class TDictionaryGrid : public QTableView {
   void PageUp();
 
   // The current row changed (by the program too: the handler decides).
-  void SetOnSelectCell(std::function<void(int row)> handler) { on_select_cell_ = std::move(handler); }
+  void SetOnSelectCell(std::function<void(int row)> handler) {
+    on_select_cell_ = std::move(handler);
+  }
   void SetOnDblClick(std::function<void()> handler) { on_dbl_click_ = std::move(handler); }
   // After a mouse button was released on the grid or its title row (a column may have been
   // dragged wider).

@@ -74,7 +74,8 @@ void ShowHelpContext(QWidget* owner, int context) {
   const HelpTopic topic = HelpTopicOf(context);
   window->setWindowTitle(QStringFromAnsi(topic.title));
   window->findChild<QPlainTextEdit*>(QStringLiteral("HelpText"))
-      ->setPlainText(QStringFromAnsi(topic.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      ->setPlainText(
+          QStringFromAnsi(topic.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   window->show();
   window->raise();
   window->activateWindow();

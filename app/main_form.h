@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,14 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
     std::function<bool(TMainForm& form, int start_page)> execute_preferences;
     // The help window on a help context.
     std::function<void(int context)> show_help;
+    // The windows of the input fields, once they exist: the Text To Type dialog for a text
+    // with input tags (true when it is open afterwards; it starts the typing itself), the
+    // text typed into the field being filled in, and the windows that take it.
+    std::function<bool(TMainForm& form)> show_text_to_type_dialog;
+    std::function<void(TMainForm& form, bool has_input_fields)> type_into_input_field;
+    std::function<void(InputFieldWindows& windows)> input_field_windows;
+    // The entry editor's Add command with AddEntryKeyword and AddEntryText.
+    std::function<void(TMainForm& form)> add_entry;
   };
 
   explicit TMainForm(Services services = {}, QWidget* parent = nullptr);
@@ -280,6 +289,11 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void BuildShortcutsMenu();
   void ShortcutMenuItemClick(engine::KeyCode code);
   void ShutdownHooks();
+  // Closing: settings saved, the dictionary's save question, the exit question; true when the
+  // window may close.
+  bool FormCloseQuery();
+  // The desktop session ends: the same, without the exit question.
+  bool WMQueryEndSession();
   // The caption a file shortcut's menu item gets from its line and display name.
   static std::string ShortcutMenuCaption(const std::string& line, const std::string& display_name);
   void ShowHelp(int context);
@@ -325,6 +339,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
 
   // The application's window state, as the hot-key road sees it.
   bool IsIconic() const;
+  // The program's form that is active, or was last.
+  QWidget* ActiveForm() const;
   bool IsApplicationActive() const;
   void MinimizeApplication();
   void RestoreApplication();
@@ -335,7 +351,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   // ---- Pages, files and history
 
   void OpenDictionaryPage(std::string name);
-  void OpenDictionaryFile(std::string name);
+  void OpenDictionary(std::string name);
   void CloseDictionary();
   void SaveDictionary(const std::string& name);
   void SetDictionaryFileName(const std::string& name);
@@ -387,6 +403,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   engine::ProgramKey ClassifyProgramKey(engine::KeyCode code) const;
   void BringUpForAddEntry();
   void RunAddCommand();
+  void ShowError(const std::string& text);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -394,6 +411,10 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  // Closing was accepted: the program ends.
+  void FormClosed();
 
  private:
   // The layout of the window: panels, controls, menus (main_form_layout.cc, main_form_menus.cc).
@@ -408,8 +429,6 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void OpenFirstDictionary();
   void FormShow();
   void FormHide();
-  bool FormCloseQuery();
-  void WMQueryEndSession();
   // Settings steps (main_form_settings.cc).
   void ReadPreferences(const platform::TIniFile& ini);
   void ReadStatistics(const platform::TIniFile& ini);
@@ -476,7 +495,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   engine::HookLibrary hook_;
   TLinkLibraryHost link_;
   std::string application_title_;
-  TColor background_color_ = 16777088;
+  std::string open_dialog_file_name_;
+  QPointer<QWidget> last_active_form_;
   std::vector<QAction*> history_items_;
   std::vector<QAction*> shortcut_items_;
   bool first_show_done_ = false;
@@ -485,6 +505,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   bool minimize_notified_ = false;
   bool topmost_ = false;
   bool closing_accepted_ = false;
+  bool deactivate_handler_on_ = false;
+  // The entry commands come with the entry editor.
+  bool entry_commands_available_ = false;
   bool shut_down_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,8 +96,9 @@ void TMainForm::CreateControls() {
   AutoReplaceALbl->setFont(underlined);
   AutoReplaceALbl->adjustSize();
   AutoReplaceLbl = MakeLabel(InputPnl, "utoReplace", {0, 48});
-  for (QWidget* part : {static_cast<QWidget*>(AutoReplaceChk), static_cast<QWidget*>(AutoReplaceALbl),
-                        static_cast<QWidget*>(AutoReplaceLbl)}) {
+  for (QWidget* part :
+       {static_cast<QWidget*>(AutoReplaceChk), static_cast<QWidget*>(AutoReplaceALbl),
+        static_cast<QWidget*>(AutoReplaceLbl)}) {
     part->setToolTip(QString::fromLatin1(kAutoReplaceHint));
   }
   AutoReplaceALbl->installEventFilter(this);
@@ -149,7 +151,6 @@ void TMainForm::CreateControls() {
   hide_btn_window_ = std::make_unique<WidgetWindow>(ButtonClickHandler(*HideBtn));
   auto_replace_chk_window_ = std::make_unique<WidgetWindow>(ButtonClickHandler(*AutoReplaceChk));
 
-  KeywordEdit->installEventFilter(this);
   KeywordEdit->setFocus();
   setMinimumSize(kMinimumTrackingSize);
   resize(kDesignedClientSize);
@@ -163,8 +164,9 @@ void TMainForm::InputPnlResize() {
   TypeItBtn->move(button_left, TypeItBtn->y());
   HideBtn->move(button_left, HideBtn->y());
   const int letter_width = QFontMetrics(font()).horizontalAdvance(QLatin1Char('m'));
-  KeywordEdit->resize(std::min(button_left - KeywordEdit->x() - 8, kKeywordMaxLetters * letter_width),
-                      KeywordEdit->height());
+  KeywordEdit->resize(
+      std::min(button_left - KeywordEdit->x() - 8, kKeywordMaxLetters * letter_width),
+      KeywordEdit->height());
   // The check box's right edge meets the keyword box's; the labels stand left of it.
   AutoReplaceChk->move(KeywordEdit->x() + KeywordEdit->width() - AutoReplaceChk->width(),
                        AutoReplaceChk->y());
@@ -182,7 +184,6 @@ void TMainForm::DictionaryPnlResize() {
 }
 
 void TMainForm::SetBackgroundColor(TColor color) {
-  background_color_ = color;
   InputPnl->SetColor(color);
   DictionaryPnl->SetColor(color);
   QPalette palette = TabSet1->palette();

@@ -11,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/qt_key_codes.h"
 #include "app/qt_text.h"
+#include "engine/utilities.h"
 
 namespace app {
 namespace {
@@ -144,8 +145,8 @@ void TMainForm::BuildShortcutsMenu() {
   for (std::size_t i = 0; i < FileShortcutList.size(); ++i) {
     const TCodedString& shortcut = FileShortcutList[i];
     const std::string display_name = i < DisplayNameList.size() ? DisplayNameList[i].text : "";
-    auto* item = new QAction(QStringFromAnsi(ShortcutMenuCaption(shortcut.text, display_name)),
-                             Shortcuts1);
+    auto* item =
+        new QAction(QStringFromAnsi(ShortcutMenuCaption(shortcut.text, display_name)), Shortcuts1);
     item->setShortcut(KeySequenceOfCode(shortcut.object));
     const engine::KeyCode code = shortcut.object;
     connect(item, &QAction::triggered, this,

@@ -10,7 +10,9 @@ namespace app {
 namespace {
 
 // File names on the disk are the system's bytes (UTF-8 here).
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 }  // namespace
 

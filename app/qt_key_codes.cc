@@ -16,16 +16,16 @@ struct NamedKey {
 // Keys that type no character, with the codes the system gives them. The first entry of a
 // virtual key is the one a menu shortcut shows.
 constexpr std::array<NamedKey, 33> kNamedKeys = {{
-    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},       {Qt::Key_Backtab, 0x09},
-    {Qt::Key_Clear, 0x0C},     {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},
-    {Qt::Key_Shift, 0x10},     {Qt::Key_Control, 0x11},   {Qt::Key_Alt, 0x12},
-    {Qt::Key_Pause, 0x13},     {Qt::Key_CapsLock, 0x14},  {Qt::Key_Escape, 0x1B},
-    {Qt::Key_Space, 0x20},     {Qt::Key_PageUp, 0x21},    {Qt::Key_PageDown, 0x22},
-    {Qt::Key_End, 0x23},       {Qt::Key_Home, 0x24},      {Qt::Key_Left, 0x25},
-    {Qt::Key_Up, 0x26},        {Qt::Key_Right, 0x27},     {Qt::Key_Down, 0x28},
-    {Qt::Key_Select, 0x29},    {Qt::Key_Printer, 0x2A},   {Qt::Key_Execute, 0x2B},
-    {Qt::Key_Print, 0x2C},     {Qt::Key_SysReq, 0x2C},    {Qt::Key_Insert, 0x2D},
-    {Qt::Key_Delete, 0x2E},    {Qt::Key_Help, 0x2F},      {Qt::Key_NumLock, 0x90},
+    {Qt::Key_Backspace, 0x08},  {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Clear, 0x0C},      {Qt::Key_Return, 0x0D},   {Qt::Key_Enter, 0x0D},
+    {Qt::Key_Shift, 0x10},      {Qt::Key_Control, 0x11},  {Qt::Key_Alt, 0x12},
+    {Qt::Key_Pause, 0x13},      {Qt::Key_CapsLock, 0x14}, {Qt::Key_Escape, 0x1B},
+    {Qt::Key_Space, 0x20},      {Qt::Key_PageUp, 0x21},   {Qt::Key_PageDown, 0x22},
+    {Qt::Key_End, 0x23},        {Qt::Key_Home, 0x24},     {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},         {Qt::Key_Right, 0x27},    {Qt::Key_Down, 0x28},
+    {Qt::Key_Select, 0x29},     {Qt::Key_Printer, 0x2A},  {Qt::Key_Execute, 0x2B},
+    {Qt::Key_Print, 0x2C},      {Qt::Key_SysReq, 0x2C},   {Qt::Key_Insert, 0x2D},
+    {Qt::Key_Delete, 0x2E},     {Qt::Key_Help, 0x2F},     {Qt::Key_NumLock, 0x90},
     {Qt::Key_ScrollLock, 0x91}, {Qt::Key_Menu, 0x5D},     {Qt::Key_AltGr, 0x12},
 }};
 

@@ -10,27 +10,27 @@ namespace {
 // The palette role standing for each system colour, COLOR_SCROLLBAR (0) to
 // COLOR_BTNHIGHLIGHT (20).
 constexpr std::array<QPalette::ColorRole, 21> kSystemColorRoles = {
-    QPalette::Button,          // scroll bar
-    QPalette::Window,          // background (desktop)
-    QPalette::Highlight,       // active caption
-    QPalette::Mid,             // inactive caption
-    QPalette::Window,          // menu
-    QPalette::Base,            // window
-    QPalette::Shadow,          // window frame
-    QPalette::WindowText,      // menu text
-    QPalette::Text,            // window text
-    QPalette::HighlightedText, // caption text
-    QPalette::Mid,             // active border
-    QPalette::Mid,             // inactive border
-    QPalette::Dark,            // application workspace
-    QPalette::Highlight,       // highlight
-    QPalette::HighlightedText, // highlighted text
-    QPalette::Button,          // button face
-    QPalette::Dark,            // button shadow
-    QPalette::PlaceholderText, // grey text
-    QPalette::ButtonText,      // button text
-    QPalette::Text,            // inactive caption text
-    QPalette::Light,           // button highlight
+    QPalette::Button,           // scroll bar
+    QPalette::Window,           // background (desktop)
+    QPalette::Highlight,        // active caption
+    QPalette::Mid,              // inactive caption
+    QPalette::Window,           // menu
+    QPalette::Base,             // window
+    QPalette::Shadow,           // window frame
+    QPalette::WindowText,       // menu text
+    QPalette::Text,             // window text
+    QPalette::HighlightedText,  // caption text
+    QPalette::Mid,              // active border
+    QPalette::Mid,              // inactive border
+    QPalette::Dark,             // application workspace
+    QPalette::Highlight,        // highlight
+    QPalette::HighlightedText,  // highlighted text
+    QPalette::Button,           // button face
+    QPalette::Dark,             // button shadow
+    QPalette::PlaceholderText,  // grey text
+    QPalette::ButtonText,       // button text
+    QPalette::Text,             // inactive caption text
+    QPalette::Light,            // button highlight
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // own: tests/x11/with-xvfb.sh build/.../bench/x11_typing_bench):
 // - characters per second for a 5,000-character text typed by each road of the hook
 //   library (keybd_event bursts, as the 32-bit build types; journal playback without delay,
-//   as the 16-bit build does), side by side with `xdotool type --delay 0` on the same text,
-//   each checked to have arrived byte for byte;
+//   as the 16-bit build does) and by each build of the hook library itself from Type It until
+//   typing has drained, side by side with `xdotool type --delay 0` on the same text, each
+//   checked to have arrived byte for byte;
 // - the delay the keyboard hook adds to every key press: 1,000 key presses by xdotool, with
 //   and without the hook installed, from the server's taking the key to the terminal's
 //   getting it (median and 99th percentile).
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "bench/x11_key_delay_probe.h"
+#include "dll32/hook_messages.h"
 #include "platform/desktop.h"
 #include "platform/hooks.h"
+#include "platform/messages.h"
 #include "platform/x11/x11_desktop.h"
+#include "tests/dll32/hook_library_under_test.h"
 #include "tests/x11/engine_like_typing.h"
 #include "tests/x11/x11_programs.h"
 
@@ -129,6 +133,37 @@ LRESULT Playback(int code, WPARAM wparam, LPARAM lparam) {
 
 LRESULT PassKey(int code, WPARAM vk, LPARAM data) { return CallNextHookEx(0, code, vk, data); }
 
+// The main window of a hook library's road; nothing it is told needs an answer here.
+struct QuietMainWindow : WindowProcedure {
+  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
+};
+
+// A build of the hook library types the text as the main program has it do: Type It with
+// the terminal as the target, then the typing timer until typing has drained.
+Throughput MeasureHookLibrary(hook_library_test::Build build, const std::string& text) {
+  hook_library_test::HookLibraryUnderTest library(build);
+  QuietMainWindow procedure;
+  const OwnWindow main_window(procedure);
+  library.InitHooksDll(main_window.handle());
+  library.InstallKeyboardFilter(true);
+  library.SetFSMState(hook_library::FSM_LISTEN);
+  const Throughput figures = Measure(text, WithoutLf(text), [&] {
+    library.DisplayText(text, GetFocus(), hook_library::FSM_LISTEN, 0);
+    PumpUntil(
+        [&] {
+          const int state = library.GetFSMState();
+          if (state != hook_library::FSM_TYPING && state != hook_library::FSM_ENDTYPING)
+            return true;
+          library.WaitingForInsertDone();
+          return false;
+        },
+        120s);
+  });
+  library.InstallKeyboardFilter(false);
+  library.UninstallHooksDll(main_window.handle());
+  return figures;
+}
+
 struct DelayFigures {
   double median = 0;
   double p99 = 0;
@@ -186,6 +221,15 @@ int RunBench() {
   PrintThroughput("keybd_event bursts (the 32-bit road)", bursts, xdotool.characters_per_second);
   PrintThroughput("journal playback, no delay (the 16-bit road)", journal,
                   xdotool.characters_per_second);
+  Throughput qm32;
+  Throughput qm16;
+  {
+    const InstalledDesktop desktop;
+    qm32 = MeasureHookLibrary(hook_library_test::Build::k32, text);
+    qm16 = MeasureHookLibrary(hook_library_test::Build::k16, text);
+  }
+  PrintThroughput("QM32DLL, Type It to drained", qm32, xdotool.characters_per_second);
+  PrintThroughput("QM16DLL, Type It to drained", qm16, xdotool.characters_per_second);
 
   std::printf("Delay the keyboard hook adds to a key press (%d presses by xdotool)\n", kKeyPresses);
   const DelayFigures without = MeasureKeyDelay();
@@ -201,7 +245,8 @@ int RunBench() {
     std::printf("  %-18s median %.3f ms  99th percentile %.3f ms  (%zu keys)\n", name,
                 figures.median, figures.p99, figures.keys);
   }
-  const bool complete = bursts.every_byte && journal.every_byte && xdotool.every_byte;
+  const bool complete = bursts.every_byte && journal.every_byte && xdotool.every_byte &&
+                        qm32.every_byte && qm16.every_byte;
   return complete ? 0 : 1;
 }
 

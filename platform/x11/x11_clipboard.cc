@@ -47,6 +47,19 @@ std::optional<std::string> X11Clipboard::GetData(UINT format) {
   return std::move(data->bytes);
 }
 
+void X11Clipboard::OfferClipboardAsPrimary() {
+  {
+    std::lock_guard lock(mutex_);
+    if (selections_->owns_clipboard()) {
+      selections_->OwnPrimary(Offer());
+      return;
+    }
+  }
+  SelectionOffer copy;
+  copy.text = ReadText();
+  if (copy.text) selections_->OwnPrimary(std::move(copy));
+}
+
 std::optional<std::string> X11Clipboard::ReadText() {
   for (const char* target : {"UTF8_STRING", "STRING"}) {
     const std::optional<SelectionData> data = selections_->Read(target);
@@ -60,12 +73,11 @@ std::optional<std::string> X11Clipboard::ReadText() {
 }
 
 bool X11Clipboard::HasFormat(UINT format) {
-  std::optional<std::string> name;
   {
     std::lock_guard lock(mutex_);
     if (selections_->owns_clipboard()) return blocks_.count(format) != 0;
   }
-  name = NameOf(format);
+  const std::optional<std::string> name = NameOf(format);
   if (!name && format != CF_TEXT) return false;
   const std::vector<std::string> targets = selections_->Targets();
   return std::any_of(targets.begin(), targets.end(), [&](const std::string& target) {

@@ -25,6 +25,11 @@ class X11Clipboard : public Clipboard {
   bool HasFormat(UINT format) override;
   UINT RegisterFormat(std::string_view name) override;
 
+  // Shift+Insert pastes PRIMARY in some X clients and CLIPBOARD in others; on Windows it
+  // pastes the clipboard. Before the program types it, PRIMARY is made to hold the
+  // clipboard's text, ours or another client's.
+  void OfferClipboardAsPrimary();
+
   int connection_fd() const { return selections_->connection_fd(); }
 
  private:

@@ -142,6 +142,9 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
   const bool alt_down = vk == VK_MENU ? down : parts_->keys.IsDown(VK_MENU);
   const std::uint32_t data = KeyData({scan, extended, down, was_down, alt_down});
   if (RunKeyboardHooks(HC_ACTION, vk, static_cast<LPARAM>(data)) != 0) return;
+  const bool paste_keystroke =
+      vk == VK_INSERT && down && parts_->keys.IsDown(VK_SHIFT) && !parts_->keys.IsDown(VK_CONTROL);
+  if (paste_keystroke) parts_->clipboard->OfferClipboardAsPrimary();
   parts_->keys.Apply(KeySource::kInjected, vk, down);
   parts_->queue.Push({vk, down});
 }

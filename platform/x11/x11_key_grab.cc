@@ -30,9 +30,16 @@ std::vector<std::size_t> FailedIndexes(const ErrorTrap& trap, unsigned long firs
 
 }  // namespace
 
+void KeyGrab::Note(bool grabbed) {
+  constexpr std::size_t kChangesKept = 8;
+  grabbed_ = grabbed;
+  changes_.emplace_back(NextRequest(display_), grabbed);
+  if (changes_.size() > kChangesKept) changes_.pop_front();
+}
+
 void KeyGrab::Grab() {
   for (auto& refused : refused_) refused.reset();
-  grabbed_ = true;
+  Note(true);
   {
     ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
     GrabKey(display_, root_, AnyKey, AnyModifier);
@@ -96,13 +103,17 @@ void KeyGrab::ReportRefused() {
 
 void KeyGrab::Ungrab() {
   if (!grabbed_) return;
-  grabbed_ = false;
+  Note(false);
   XUngrabKey(display_, AnyKey, AnyModifier, root_);
   XFlush(display_);
 }
 
-bool KeyGrab::Covers(std::uint8_t keycode, unsigned modifiers) const {
-  return grabbed_ && !refused_[keycode][modifiers & 0xFF];
+bool KeyGrab::Covers(std::uint8_t keycode, unsigned modifiers, unsigned long serial) const {
+  bool grabbed = false;
+  for (const auto& [from, state] : changes_) {
+    if (from <= serial) grabbed = state;
+  }
+  return grabbed && !refused_[keycode][modifiers & 0xFF];
 }
 
 }  // namespace platform::x11

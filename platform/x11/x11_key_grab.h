@@ -10,6 +10,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -25,8 +27,10 @@ class KeyGrab {
   void Ungrab();
   bool grabbed() const { return grabbed_; }
   // Whether a press of the key with these modifiers (the core state's low byte) comes to us
-  // through the grab.
-  bool Covers(std::uint8_t keycode, unsigned modifiers) const;
+  // through the grab, for an event the server made after handling our request of that
+  // serial number: a key pressed just before the server took a grab or let go of it counts
+  // as it stood then.
+  bool Covers(std::uint8_t keycode, unsigned modifiers, unsigned long serial) const;
 
  private:
   // Grabs each listed key with the modifiers asked for; answers those refused.
@@ -35,9 +39,14 @@ class KeyGrab {
   // Says once which keys another client holds.
   void ReportRefused();
 
+  // Remembers a grab or its end, from the serial number of its first request on.
+  void Note(bool grabbed);
+
   Display* display_;
   Window root_;
   bool grabbed_ = false;
+  // The last changes, newest last: the serial number from which each holds.
+  std::deque<std::pair<unsigned long, bool>> changes_;
   // Per keycode, the modifier combinations another client holds.
   std::array<std::bitset<256>, 256> refused_{};
   std::bitset<256> reported_;

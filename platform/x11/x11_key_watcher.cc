@@ -112,11 +112,22 @@ void KeyWatcher::ProcessEvents() {
     XNextEvent(display_, &event);
     Dispatch(event);
   }
-  if (keymap_stale_) {
-    keymap_stale_ = false;
-    num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
-    layout_.Set(ReadKeymap(display_, user_group_, spares_.slots().bound_keycodes()));
-  }
+  if (keymap_stale_) RefreshKeymap();
+}
+
+void KeyWatcher::RefreshKeymap() {
+  keymap_stale_ = false;
+  num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  std::shared_ptr<const Keymap> keymap =
+      ReadKeymap(display_, user_group_, spares_.slots().bound_keycodes());
+  // The server tells of a new keyboard also when keys come from another device (the user's
+  // keyboard after XTest's) with the same keymap: that is no change.
+  const bool mapping_changed = map_notice_;
+  map_notice_ = false;
+  if (keymap->SameKeysAs(*layout_.snapshot())) return;
+  layout_.Set(std::move(keymap));
+  // A switch of the user's layout (group) changes no key: only a new mapping does.
+  if (mapping_changed) LiftGrabForKeymapChange();
 }
 
 void KeyWatcher::Dispatch(XEvent& event) {
@@ -128,8 +139,13 @@ void KeyWatcher::Dispatch(XEvent& event) {
       OnGrabbedRelease(event.xkey);
       return;
     case MappingNotify:
+      // Other clients grab their keys again now: our grab makes way at once.
       XRefreshKeyboardMapping(&event.xmapping);
-      OnKeymapChanged();
+      if (event.xmapping.request == MappingKeyboard) {
+        keymap_notice_ = true;
+        keymap_stale_ = true;
+        LiftGrabForKeymapChange();
+      }
       return;
     case GenericEvent:
       if (const std::optional<RawKey> key = raw_keys_.Read(event)) OnRawKey(*key);
@@ -154,8 +170,10 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
 }
 
 void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
-  // The hooks hear of releases through XInput2; here only its way on is decided.
+  // While our grab is active the server brings releases this way only (their raw events go
+  // to the grabbing client, which is us, through the grab): the hooks hear of them here.
   const auto keycode = static_cast<std::uint8_t>(event.keycode);
+  user_keys_.Release(keycode);
   const bool swallowed = user_keys_.TakeSwallowedRelease(keycode);
   if (keycode == active_grab_key_) active_grab_key_ = 0;
   if (swallowed) {
@@ -175,7 +193,7 @@ void KeyWatcher::OnRawKey(const RawKey& key) {
     return;
   }
   const bool through_grab =
-      !burst_.active() && (active_grab_key_ != 0 || grab_.Covers(key.keycode, grab_modifiers_));
+      active_grab_key_ != 0 || grab_.Covers(key.keycode, grab_modifiers_, key.serial);
   if (!through_grab) user_keys_.Observe(key.keycode, num_lock_on_);
 }
 
@@ -196,16 +214,16 @@ void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
     }
     case XkbMapNotify:
     case XkbNewKeyboardNotify:
-      OnKeymapChanged();
+      keymap_notice_ = true;
+      map_notice_ = true;
+      keymap_stale_ = true;
       return;
     default:
       return;
   }
 }
 
-void KeyWatcher::OnKeymapChanged() {
-  keymap_stale_ = true;
-  keymap_notice_ = true;
+void KeyWatcher::LiftGrabForKeymapChange() {
   grab_.Ungrab();
   regrab_at_ = Clock::now() + kRegrabDelay;
 }
@@ -272,8 +290,7 @@ void KeyWatcher::CheckTimers() {
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
     // Not grabbed while the keymap changes: the window manager grabs its keys again then.
-    grab_.Ungrab();
-    regrab_at_ = now + kRegrabDelay;
+    LiftGrabForKeymapChange();
     spares_.Restore();
   }
   GrabWhenSettled();

@@ -61,7 +61,9 @@ class KeyWatcher {
   void OnGrabbedRelease(const XKeyEvent& event);
   void OnRawKey(const RawKey& key);
   void OnKeyboardEvent(const XEvent& event);
-  void OnKeymapChanged();
+  void RefreshKeymap();
+  // A window manager grabs its keys again after every keymap change: our grab waits.
+  void LiftGrabForKeymapChange();
   // Waits a moment for the server's notice of our own keymap change, which it sends every
   // client at once: then the target has it before the keys that use it.
   void AwaitKeymapNotice();
@@ -96,7 +98,8 @@ class KeyWatcher {
   bool num_lock_on_ = false;
   int user_group_ = 0;  // the group the user types in; a burst switches groups for a moment
   bool keymap_stale_ = false;
-  bool keymap_notice_ = false;
+  bool keymap_notice_ = false;  // the server told of a keymap change (AwaitKeymapNotice)
+  bool map_notice_ = false;     // ... of a new mapping, not of a switch of groups
   bool suspended_ = false;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
   std::optional<Clock::time_point> burst_end_;

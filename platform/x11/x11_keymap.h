@@ -21,6 +21,7 @@ struct KeymapKey {
   std::uint8_t keycode = 0;
   std::array<KeySym, 4> levels{};
   KeySym num_lock = kNoSymbol;
+  bool operator==(const KeymapKey&) const = default;
 };
 
 // Where a key lies on a PC keyboard, as Windows reports it in the key data: its scan code
@@ -55,6 +56,9 @@ class Keymap {
   // types the character.
   std::int16_t VkKeyScan(std::uint8_t character) const { return vk_scan_[character]; }
   UINT MapVirtualKey(UINT code, UINT map_type) const;
+
+  // Whether another snapshot describes the same keys.
+  bool SameKeysAs(const Keymap& other) const { return keys_ == other.keys_; }
 
  private:
   void AssignVirtualKeys();

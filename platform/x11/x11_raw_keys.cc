@@ -12,9 +12,11 @@ RawKeys::RawKeys(Display* display, Window root) : display_(display) {
   int error = 0;
   int opcode = 0;
   if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+  // From version 2.1 on, raw events come whoever has grabbed the keyboard, our own active
+  // grab included: the release of a swallowed key comes then.
   int major = 2;
-  int minor = 0;
-  if (XIQueryVersion(display, &major, &minor) != Success) return;
+  int minor = 2;
+  if (XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) return;
   opcode_ = opcode;
 
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -56,7 +58,8 @@ std::optional<RawKey> RawKeys::Read(XEvent& event) {
       key = RawKey{static_cast<std::uint8_t>(raw->detail), cookie.evtype == XI_RawKeyPress,
                    (raw->flags & XIKeyRepeat) != 0,
                    std::find(xtest_devices_.begin(), xtest_devices_.end(), raw->sourceid) !=
-                       xtest_devices_.end()};
+                       xtest_devices_.end(),
+                   cookie.serial};
     }
   } else if (cookie.evtype == XI_HierarchyChanged) {
     FindXTestKeyboards();

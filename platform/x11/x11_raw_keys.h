@@ -1,5 +1,6 @@
 // The keyboard seen through XInput2 raw events: every press and release of every keyboard,
-// whoever has grabbed it. The key watcher learns releases from them (a passive grab only
+// whoever has grabbed it, except while the key watcher's own grab is active (those events
+// come to it through the grab). The watcher learns releases from them (a passive grab only
 // brings the press), and the presses of keys it could not grab or has let go of for a
 // burst. XTest's own keyboard is told apart, so that a burst can recognise its keys.
 #pragma once
@@ -17,6 +18,7 @@ struct RawKey {
   bool press = true;
   bool repeat = false;
   bool from_xtest = false;
+  unsigned long serial = 0;  // the last of our requests the server had handled by then
 };
 
 class RawKeys {

@@ -38,20 +38,11 @@ SelectionThread::SelectionThread(std::unique_ptr<Connection> connection)
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   window_ = XCreateSimpleWindow(display_, connection_->root(), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display_, window_, PropertyChangeMask);
-  atoms_ = {Intern("CLIPBOARD"),
-            XA_PRIMARY,
-            Intern("TARGETS"),
-            Intern("TIMESTAMP"),
-            Intern("UTF8_STRING"),
-            XA_STRING,
-            Intern("TEXT"),
-            Intern("text/plain;charset=utf-8"),
-            Intern("INCR"),
-            XA_ATOM,
-            XA_INTEGER,
-            Intern("QUILLMARK_SELECTION"),
-            Intern("QUILLMARK_TIME"),
-            Intern("MULTIPLE")};
+  atoms_ = {
+      Intern("CLIPBOARD"),     XA_PRIMARY, Intern("TARGETS"), Intern("TIMESTAMP"),
+      Intern("UTF8_STRING"),   XA_STRING,  Intern("TEXT"),    Intern("text/plain;charset=utf-8"),
+      Intern("INCR"),          XA_ATOM,    XA_INTEGER,        Intern("QUILLMARK_SELECTION"),
+      Intern("QUILLMARK_TIME")};
   XFlush(display_);
 }
 
@@ -121,19 +112,24 @@ void SelectionThread::Handle(const XEvent& event) {
 }
 
 bool SelectionThread::Own(SelectionOffer offer) {
-  return Call<bool>([this, offer = std::move(offer)]() mutable { return TakeSelections(offer); },
-                    false);
+  return Call<bool>(
+      [this, offer = std::move(offer)]() mutable { return TakeSelections(offer, true); }, false);
 }
 
-bool SelectionThread::TakeSelections(SelectionOffer offer) {
+bool SelectionThread::OwnPrimary(SelectionOffer offer) {
+  return Call<bool>(
+      [this, offer = std::move(offer)]() mutable { return TakeSelections(offer, false); }, false);
+}
+
+bool SelectionThread::TakeSelections(SelectionOffer offer, bool clipboard_too) {
   offer_ = std::move(offer);
   const Time time = ServerTime();
-  XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
+  if (clipboard_too) XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
   XSetSelectionOwner(display_, atoms_.primary, window_, time);
   owned_since_ = time;
   owns_primary_ = XGetSelectionOwner(display_, atoms_.primary) == window_;
   owns_clipboard_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
-  return owns_clipboard_;
+  return clipboard_too ? owns_clipboard_.load() : owns_primary_;
 }
 
 Time SelectionThread::ServerTime() {

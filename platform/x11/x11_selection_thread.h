@@ -47,6 +47,8 @@ class SelectionThread {
 
   // Takes both selections with this offer; answers whether the clipboard is ours.
   bool Own(SelectionOffer offer);
+  // Takes PRIMARY alone with this offer (our clipboard's, or a copy of another client's).
+  bool OwnPrimary(SelectionOffer offer);
   bool owns_clipboard() const { return owns_clipboard_; }
   // The clipboard's data as that target (an atom name), from the client that owns it.
   std::optional<SelectionData> Read(const std::string& target);
@@ -76,7 +78,7 @@ class SelectionThread {
   std::optional<std::string> ReadIncrementally(Atom& type);
   std::string NameOf(Atom atom);
   Time ServerTime();
-  bool TakeSelections(SelectionOffer offer);
+  bool TakeSelections(SelectionOffer offer, bool clipboard_too);
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
 
   std::unique_ptr<Connection> connection_;
@@ -85,7 +87,7 @@ class SelectionThread {
   int wake_fd_;
   struct Atoms {
     Atom clipboard, primary, targets, timestamp, utf8_string, string, text, text_plain_utf8, incr,
-        atom, integer, property, time_probe, multiple;
+        atom, integer, property, time_probe;
   } atoms_{};
 
   std::mutex tasks_mutex_;

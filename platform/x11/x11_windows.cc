@@ -2,10 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <memory>
 
-#include "platform/messages.h"
 #include "platform/x11/x11_errors.h"
 
 namespace platform::x11 {
@@ -57,7 +57,8 @@ DesktopWindows::DesktopWindows(Display* display)
       wm_state_(XInternAtom(display, "WM_STATE", False)),
       net_active_window_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
       net_supported_(XInternAtom(display, "_NET_SUPPORTED", False)),
-      net_supporting_wm_check_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
+      net_supporting_wm_check_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)),
+      net_wm_pid_(XInternAtom(display, "_NET_WM_PID", False)) {}
 
 HWND DesktopWindows::Focus() {
   Window focus = None;
@@ -104,8 +105,10 @@ bool DesktopWindows::Activate(HWND handle) {
 }
 
 HWND DesktopWindows::Owner(HWND handle) {
+  if (IsOwnWindow(handle)) return kProgramOwner;
   const std::optional<Window> window = XWindowOf(handle);
   if (!window) return kNoWindow;
+  if (IsOfThisProcess(*window)) return kProgramOwner;
   ErrorTrap trap(display_);
   Window owner = None;
   if (!XGetTransientForHint(display_, *window, &owner)) owner = None;
@@ -209,6 +212,11 @@ bool DesktopWindows::WindowManagerActivates() {
     if (atoms[i] == net_active_window_) return true;
   }
   return false;
+}
+
+bool DesktopWindows::IsOfThisProcess(Window window) {
+  const auto pid = WindowProperty(display_, window, net_wm_pid_, XA_CARDINAL);
+  return pid && *pid == static_cast<unsigned long>(getpid());
 }
 
 std::optional<Window> DesktopWindows::ActiveWindowProperty() {

@@ -13,12 +13,18 @@
 #include <optional>
 
 #include "platform/hooks.h"
+#include "platform/messages.h"
 #include "platform/win_types.h"
 
 namespace platform::x11 {
 
 // The X window a handle names, nothing for our own windows and for handles no X window has.
 std::optional<Window> XWindowOf(HWND window);
+
+// The owner of every window of this program, its own windows' handles and the X windows its
+// toolkit made alike, as a program's windows are owned by its hidden application window: the
+// own-window tag alone, which no registered window has.
+constexpr HWND kProgramOwner = kOwnWindowTag;
 
 class DesktopWindows {
  public:
@@ -28,8 +34,9 @@ class DesktopWindows {
   HWND Foreground();
   // Activates the window's top level and gives it the focus; false when it is gone.
   bool Activate(HWND window);
-  // The owner of a top-level window: the window it is transient for, else the leader of
-  // its window group (a toolkit's hidden application window) when that is another window.
+  // The owner of a top-level window: kProgramOwner for this program's windows; for another
+  // program's, the window it is transient for, else the leader of its window group (a
+  // toolkit's hidden application window) when that is another window.
   HWND Owner(HWND window);
   // Stands for the thread of a window: the X client that made it.
   std::uint32_t ClientOf(HWND window) const;
@@ -41,10 +48,11 @@ class DesktopWindows {
   bool HasWmState(Window window);
   bool WindowManagerActivates();
   std::optional<Window> ActiveWindowProperty();
+  bool IsOfThisProcess(Window window);
 
   Display* display_;
   Window root_;
-  Atom wm_state_, net_active_window_, net_supported_, net_supporting_wm_check_;
+  Atom wm_state_, net_active_window_, net_supported_, net_supporting_wm_check_, net_wm_pid_;
 };
 
 }  // namespace platform::x11

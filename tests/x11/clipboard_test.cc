@@ -79,19 +79,35 @@ TEST_F(X11Clipboard, OurRegisteredFormatKeepsItsBytes) {
   EXPECT_TRUE(RunProgram({"xclip", "-o", "-selection", "clipboard"}).empty()) << "no text offered";
 }
 
-TEST_F(X11Clipboard, OurTextIsPastedByShiftInsert) {
-  Terminal terminal;
-  ASSERT_TRUE(FocusOn(terminal.window()));
-  TheClipboard().Empty();
-  TheClipboard().SetData(CF_TEXT, "pasted \xE9\r\nline\0"s);
+void TypePasteKeystroke() {
   for (const auto& [vk, flags] : {std::pair{VK_SHIFT, 0u},
                                   {VK_INSERT, 0u},
                                   {VK_INSERT, KEYEVENTF_KEYUP},
                                   {VK_SHIFT, KEYEVENTF_KEYUP}}) {
     keybd_event(static_cast<std::uint8_t>(vk), 0, flags, 0);
   }
+}
+
+TEST_F(X11Clipboard, OurTextIsPastedByShiftInsert) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "pasted \xE9\r\nline\0"s);
+  // The user has selected something else since.
+  const auto selection = OfferWithXclip("primary", "selected");
+  TypePasteKeystroke();
   // xterm hands a pasted line end on as CR.
   EXPECT_EQ(terminal.WaitFor("pasted é\rline"), "pasted é\rline");
+}
+
+TEST_F(X11Clipboard, AnotherClientsClipboardIsPastedByShiftInsert) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  const auto clipboard = OfferWithXclip("clipboard", "from the clipboard");
+  const auto selection = OfferWithXclip("primary", "selected");
+  TypePasteKeystroke();
+  EXPECT_EQ(terminal.WaitFor("from the clipboard"), "from the clipboard");
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "from the clipboard\0"s) << "still theirs";
 }
 
 TEST_F(X11Clipboard, AnotherClientTakingTheClipboardEndsOurs) {

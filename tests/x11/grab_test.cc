@@ -1,8 +1,10 @@
 // Every key the user presses (xdotool stands for the user's hands) passes through the
 // keyboard hooks: a swallowed key never reaches the target, a passed one does, and a key
 // the program does not answer in time goes through.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -49,7 +51,10 @@ LRESULT Recorder(int code, WPARAM vk, LPARAM data) {
 }
 
 LRESULT SwallowQ(int code, WPARAM vk, LPARAM data) {
-  if (vk == 'Q') return 1;
+  if (vk == 'Q') {
+    seen.Add(vk, data);
+    return 1;
+  }
   return CallNextHookEx(0, code, vk, data);
 }
 
@@ -86,6 +91,11 @@ TEST_F(X11Grab, ASwallowedKeyNeverReachesTheTargetAPassedOneDoes) {
   ASSERT_TRUE(FocusOn(terminal.window()));
   RunProgram({"xdotool", "type", "--delay", "20", "aqbqc"});
   EXPECT_EQ(terminal.WaitFor("abc"), "abc");
+  // The release of a swallowed key comes through the grab, and the hooks hear of it too.
+  const std::vector<SeenKey> q = seen.Of('Q');
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(q[1].data & kKeyDataRelease, kKeyDataRelease);
+  EXPECT_EQ(q[3].data & kKeyDataRelease, kKeyDataRelease);
 }
 
 // The main window of these tests: it swallows every key it is asked about.
@@ -124,6 +134,33 @@ TEST_F(X11Grab, AKeyTheProgramDoesNotAnswerInTimeGoesThrough) {
   Program swallowed({"xdotool", "type", "y"});
   EXPECT_FALSE(PumpUntil([&] { return terminal.Contents().size() > 1; }, 1s));
   EXPECT_EQ(terminal.Contents(), "x");
+}
+
+TEST(X11GrabRefused, AKeyAnotherClientHoldsIsWatchedNotSwallowedAndSaidSoOnce) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+  const ForeignKeyGrab other(XK_F8);
+  ::testing::internal::CaptureStderr();
+  const InstalledX11Desktop desktop;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("F8"), std::string::npos) << said;
+  const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
+    seen.Add(vk, data);
+    return vk == VK_F1 + 7 ? 1 : CallNextHookEx(0, code, vk, data);
+  });
+  const ScopedHook tell_the_test(WH_KEYBOARD, Recorder);
+  RunProgram({"xdotool", "key", "F8"});
+  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 2; }))
+      << "the hooks see its press and its release";
+  // Other keys are grabbed as ever.
+  RunProgram({"xdotool", "key", "F9"});
+  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 8).size() >= 2; }));
+  ::testing::internal::CaptureStderr();
+  keybd_event('A', 0, 0, 0);
+  keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
+  PumpUntil([] { return false; }, 1s);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("F8"), std::string::npos)
+      << "said once, not again when grabbing after a burst";
 }
 
 }  // namespace

@@ -64,17 +64,23 @@ TEST_F(X11Windows, AVanishedWindowFailsWhereItIsUsedAndNothingElse) {
   EXPECT_EQ(terminal.WaitFor("alive"), "alive");
 }
 
-TEST_F(X11Windows, OurOwnWindowsAreNoXWindows) {
+TEST_F(X11Windows, OurOwnWindowsAreNoXWindowsAndHaveTheProgramAsTheirOwner) {
   struct Quiet : WindowProcedure {
     LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
   } procedure;
   const OwnWindow own(procedure);
+  const OwnWindow another(procedure);
   POINT point{};
   EXPECT_FALSE(ClientToScreen(own.handle(), point));
   EXPECT_EQ(SetFocus(own.handle()), kNoWindow);
-  EXPECT_EQ(GetWindow(own.handle(), GW_OWNER), kNoWindow);
   EXPECT_NE(GetWindowThreadProcessId(own.handle()), 0u);
   EXPECT_EQ(GetWindowThreadProcessId(kNoWindow), 0u);
+  // The hook library tells the program's windows from others' by their owner.
+  const HWND owner = GetWindow(own.handle(), GW_OWNER);
+  EXPECT_NE(owner, kNoWindow);
+  EXPECT_EQ(GetWindow(another.handle(), GW_OWNER), owner);
+  Terminal terminal;
+  EXPECT_NE(GetWindow(terminal.window(), GW_OWNER), owner);
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ bool KeymapHas(unsigned long keysym) {
   return has;
 }
 
+struct ForeignKeyGrab::Client {
+  Display* display = XOpenDisplay(nullptr);
+};
+
+ForeignKeyGrab::ForeignKeyGrab(unsigned long keysym) : client_(std::make_unique<Client>()) {
+  Display* display = client_->display;
+  if (display == nullptr) throw std::runtime_error("no display");
+  XGrabKey(display, XKeysymToKeycode(display, keysym), AnyModifier, DefaultRootWindow(display),
+           False, GrabModeAsync, GrabModeAsync);
+  XSync(display, False);
+}
+
+ForeignKeyGrab::~ForeignKeyGrab() { XCloseDisplay(client_->display); }
+
 ::testing::AssertionResult KeyboardIsClear() {
   // One connection for all the looks: opening one for each would crowd the server.
   static Display* const display = XOpenDisplay(nullptr);

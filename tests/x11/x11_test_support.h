@@ -23,6 +23,19 @@ bool IsTopLevelWindow(HWND window);
 // Whether some key of the server's keymap types the keysym.
 bool KeymapHas(unsigned long keysym);
 
+// Another client's grab of one key (with any modifiers), as a window manager holds its keys.
+class ForeignKeyGrab {
+ public:
+  explicit ForeignKeyGrab(unsigned long keysym);
+  ~ForeignKeyGrab();
+  ForeignKeyGrab(const ForeignKeyGrab&) = delete;
+  ForeignKeyGrab& operator=(const ForeignKeyGrab&) = delete;
+
+ private:
+  struct Client;
+  std::unique_ptr<Client> client_;
+};
+
 // No key of the X keyboard is down and no modifier is set.
 ::testing::AssertionResult KeyboardIsClear();
 

@@ -1,0 +1,138 @@
+#include "tests/e2e/e2e_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dll32/hook_messages.h"
+#include "engine/tag_expansion.h"
+#include "platform/backend.h"
+#include "platform/hooks.h"
+#include "platform/streams.h"
+
+namespace e2e {
+namespace {
+
+bool HasDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+platform::HWND WindowNamed(const std::string& title) {
+  const std::string found = RunProgram({"xdotool", "search", "--sync", "--name", title});
+  return std::stoull(found.substr(0, found.find('\n')));
+}
+
+}  // namespace
+
+std::string RoadName(const ::testing::TestParamInfo<Road>& info) { return info.param.name; }
+
+std::string UniqueName(std::string_view what) {
+  static std::atomic<int> counter{0};
+  return "quillmark-e2e-" + std::string(what) + "-" + std::to_string(getpid()) + "-" +
+         std::to_string(++counter);
+}
+
+::testing::AssertionResult NoKeyIsDown() {
+  ::testing::AssertionResult on_the_server = platform::x11::testing::KeyboardIsClear();
+  if (!on_the_server) return on_the_server << " (as the X server sees it)";
+  std::string down;
+  for (int vk = 1; vk < 256; ++vk) {
+    if ((platform::GetAsyncKeyState(vk) & 0x8000) != 0) down += " " + std::to_string(vk);
+  }
+  if (!down.empty()) {
+    return ::testing::AssertionFailure() << "virtual keys down for the program:" << down;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void X11Road::SetUp() {
+  if (!HasDisplay()) GTEST_SKIP() << "no X display";
+  ASSERT_EQ(platform::InstallChosenDesktop().BackendName(), "x11");
+}
+
+void X11Road::TearDown() {
+  if (!HasDisplay()) return;
+  program_.reset();
+  // The last burst lets go of its keys once it has ended.
+  PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s);
+  EXPECT_TRUE(NoKeyIsDown());
+  platform::InstallDesktop(nullptr);
+  EXPECT_TRUE(platform::x11::testing::KeyboardIsClear()) << "after the desktop has gone";
+}
+
+MainProgram& X11Road::StartedProgram() {
+  if (!program_) {
+    program_ = std::make_unique<MainProgram>(GetParam(), kProgramFolder);
+    EXPECT_EQ(program_->Start(), 0);
+    EXPECT_EQ(program_->library().LoadedBuild(), GetParam().build);
+  }
+  return *program_;
+}
+
+MainProgram& X11Road::ListeningIn(platform::HWND window) {
+  MainProgram& program = StartedProgram();
+  program.Listen();
+  EXPECT_TRUE(FocusOn(window));
+  return program;
+}
+
+platform::HWND X11Road::PressTheHotKeyIn(platform::HWND window) {
+  MainProgram& program = ListeningIn(window);
+  program.SetHotKey(platform::VK_F10);
+  Program user({"xdotool", "key", "F10"});
+  EXPECT_TRUE(PumpUntil([&] { return program.released_in() != platform::kNoWindow; }));
+  EXPECT_EQ(program.library().HookGetFSMState(), hook_library::FSM_QUIET);
+  return program.released_in();
+}
+
+std::string Expanded(std::string_view text) {
+  platform::TMemoryStream stream{std::string(text) + '\0'};
+  engine::ExpandTags(stream);
+  std::string bytes = stream.Bytes();
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+void FocusAsTheUser(platform::HWND window) {
+  RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(window)});
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)});
+}
+
+LineEditorTerminal::LineEditorTerminal() {
+  folder_ = (std::filesystem::temp_directory_path() / UniqueName("line")).string();
+  std::filesystem::create_directories(folder_);
+  path_ = folder_ + "/line";
+  const std::string ready = folder_ + "/ready";
+  const std::string title = UniqueName("editor");
+  // No settings of the user's: the line editor's own bindings of the terminal's keys.
+  const std::string script = "touch '" + ready + "'; IFS= read -r -e line && printf %s \"$line\" > '" +
+                             path_ + ".new' && mv '" + path_ + ".new' '" + path_ + "'";
+  xterm_ = std::make_unique<Program>(std::vector<std::string>{
+      "env", "LC_ALL=C.UTF-8", "INPUTRC=/dev/null", "xterm", "-u8", "-title", title, "-geometry",
+      "80x24+40+40", "-e", "bash", "--norc", "--noprofile", "-c", script});
+  window_ = WindowNamed(title);
+  PumpUntil([&] { return std::filesystem::exists(ready); });
+}
+
+LineEditorTerminal::~LineEditorTerminal() {
+  xterm_.reset();
+  std::filesystem::remove_all(folder_);
+}
+
+std::string LineEditorTerminal::WaitForLine(std::chrono::milliseconds limit) const {
+  PumpUntil([&] { return std::filesystem::exists(path_); }, limit);
+  return ReadFile(path_);
+}
+
+}  // namespace e2e

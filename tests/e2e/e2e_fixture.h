@@ -1,0 +1,81 @@
+// What the end-to-end tests of the keyboard road share: the real X server's desktop installed
+// as the program installs it, the main program on one road of the system, the keyboard's
+// state after each test, and targets other than the raw terminal of tests/x11.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop.h"
+#include "tests/e2e/main_program.h"
+#include "tests/x11/x11_programs.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace e2e {
+
+using platform::x11::testing::FocusOn;
+using platform::x11::testing::Program;
+using platform::x11::testing::PumpUntil;
+using platform::x11::testing::RunProgram;
+using platform::x11::testing::Terminal;
+
+// Where the build puts the hook libraries.
+inline const std::string kProgramFolder = QM_PROGRAM_DIR;
+
+inline void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
+std::string RoadName(const ::testing::TestParamInfo<Road>& info);
+
+// No key down and no modifier set, as the X server sees it and as the program's desktop does
+// (GetAsyncKeyState of every virtual key).
+::testing::AssertionResult NoKeyIsDown();
+
+// The tests of one road on the real X server: the desktop the program would choose (x11, as
+// the display is set), a main program of that road, and at the end no key left down.
+// Skipped without a display.
+class X11Road : public ::testing::TestWithParam<Road> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program started, its build checked.
+  MainProgram& StartedProgram();
+  // The program started, listening, with the focus in the window.
+  MainProgram& ListeningIn(platform::HWND window);
+  // The hot key is F10: it is pressed and released in the window (xdotool as the user's
+  // hands); answers the window the program learnt it was released in.
+  platform::HWND PressTheHotKeyIn(platform::HWND window);
+
+  std::unique_ptr<MainProgram> program_;
+};
+
+// The text with its tags expanded, as Type It hands it over (without the final zero byte).
+std::string Expanded(std::string_view text);
+
+// Gives the window the focus as another client would (no desktop of ours needed).
+void FocusAsTheUser(platform::HWND window);
+
+// An xterm whose shell reads one line with its line editor (readline) and writes the line
+// edited to a file (UTF-8) once Enter ends it.
+class LineEditorTerminal {
+ public:
+  LineEditorTerminal();
+  ~LineEditorTerminal();
+  platform::HWND window() const { return window_; }
+  // The line, once written; empty when none came in time.
+  std::string WaitForLine(std::chrono::milliseconds limit = 20s) const;
+
+ private:
+  std::string folder_;
+  std::string path_;
+  std::unique_ptr<Program> xterm_;
+  platform::HWND window_ = platform::kNoWindow;
+};
+
+// A unique name for this process's windows and files.
+std::string UniqueName(std::string_view what);
+
+}  // namespace e2e
