@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include "app/hint_pause_style.h"
 #include "app/main_form.h"
 #include "app/qt_user_interface_hooks.h"
 #include "platform/backend.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   // The main window ends the program, not the last window that happens to close (a message box
   // may be the only window shown while the main window is out of the way).
   QApplication::setQuitOnLastWindowClosed(false);
+  // Hints show after 400 ms.
+  QApplication::setStyle(new app::HintPauseStyle);
 
   // The real desktop when there is a display, the simulated one otherwise; chosen once.
   platform::InstallChosenDesktop();

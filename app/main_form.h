@@ -504,11 +504,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   bool keyword_auto_select_ = true;
   bool minimize_notified_ = false;
   bool topmost_ = false;
-  bool closing_accepted_ = false;
   bool deactivate_handler_on_ = false;
   // The entry commands come with the entry editor.
   bool entry_commands_available_ = false;
-  bool shut_down_ = false;
 };
 
 }  // namespace app

@@ -86,7 +86,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* widget = qobject_cast<QWidget*>(watched);
   const auto& key = static_cast<const QKeyEvent&>(*event);
-  if (type == QEvent::KeyRelease) return IsIconic();  // discarded while iconic
+  if (type == QEvent::KeyRelease) return IsIconic();  // key ups do nothing while iconic
   bool taken = false;
   Guarded([&] { taken = FormKeyDown(key); });
   if (taken) return true;
@@ -97,8 +97,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TMainForm::FormKeyDown(const QKeyEvent& event) {
-  // While the window is iconic its keys go nowhere.
-  if (IsIconic()) return true;
+  // While the window is iconic its keys do nothing; the characters typed still reach the
+  // keyword box of a window kept iconic.
+  if (IsIconic()) {
+    const QString text = event.text();
+    return text.isEmpty() || !text.front().isPrint();
+  }
   bool launched = false;
   if (RunFileShortcut(KeyCodeOfEvent(event), launched)) {
     if (launched) MinimizeApplication();

@@ -68,7 +68,7 @@ void TMainForm::CreateMenus() {
   Shortcuts1->addSeparator();
 
   Help1 = bar->addMenu(QStringLiteral("&Help"));
-  Contents1 = AddItem(Help1, "&Contents", QKeySequence(Qt::Key_F1));
+  Contents1 = AddItem(Help1, "&Contents");
   Help1->addSeparator();
   Stats1 = AddItem(Help1, "&Statistics...");
   Warranty1 = AddItem(Help1, "&Warranty");

@@ -276,8 +276,11 @@ void TMainForm::ReadHistory() {
 void TMainForm::SaveSettings() {
   if (!Started) return;
   try {
-    if (!DictionaryFileName.empty()) HistoryList.insert(HistoryList.begin(), DictionaryFileName);
-    WriteListFile(kHistoryFileName, HistoryList);
+    // The open dictionary heads the file; the list itself stays as the menu shows it, so that
+    // each history item still opens its own line.
+    std::vector<std::string> history = HistoryList;
+    if (!DictionaryFileName.empty()) history.insert(history.begin(), DictionaryFileName);
+    WriteListFile(kHistoryFileName, history);
   } catch (const std::exception&) {
   }
   try {

@@ -207,6 +207,8 @@ void TMainForm::FormShow() {
     platform::PostMessage(Handle(), WM_CLOSE, 0, 0);
     return;
   }
+  // A program that starts takes the focus; the hook listens once the user goes elsewhere.
+  activateWindow();
   if (RunMinimized && !RunMinimizedDone) {
     // The window hides itself as if Hide had been clicked, after this show.
     engine::ClickWindow(HideBtnWindow());
@@ -226,7 +228,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  closing_accepted_ = true;
   // FormClose.
   ShutdownHooks();
   event->accept();

@@ -260,5 +260,7 @@ int main() {
                  "x11_typing_bench needs an X server: run it under tests/x11/with-xvfb.sh\n");
     return 2;
   }
+  // Each figure shows as soon as it is known, also through a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   return platform::x11::testing::RunBench();
 }

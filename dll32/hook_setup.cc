@@ -7,6 +7,7 @@
 
 #include "dll32/hook_state.h"
 #include "dll32/key_state_machine.h"
+#include "dll32/running_hook_calls.h"
 #include "platform/desktop.h"
 #include "platform/desktop_lock.h"
 #include "platform/exceptions.h"
@@ -46,12 +47,13 @@ bool TakeDesktopLock() {
 }
 
 // Unloading the library takes its hooks with it, so that no hook chain calls into code that
-// is gone.
+// is gone, and waits for calls still running on other threads.
 [[gnu::destructor]] void OnUnload() {
   Unhook(hookState.keyboardHook);
   Unhook(hookState.messageHook);
   Unhook(hookState.playbackHook);
   Unhook(hookState.cbtHook);
+  AwaitHookCallsElsewhere();
 }
 
 }  // namespace
@@ -93,6 +95,8 @@ HookInt InstallKeyboardFilter(bool on) {
     Unhook(s.messageHook);
     Unhook(s.keyboardHook);
     s.filterOn = false;
+    // The main program unloads the library next.
+    AwaitHookCallsElsewhere();
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "dll32/hook_state.h"
 #include "dll32/key_code.h"
 #include "dll32/reports.h"
+#include "dll32/running_hook_calls.h"
 #include "dll32/typing.h"
 #include "platform/hooks.h"
 
@@ -148,6 +149,7 @@ LRESULT RunStateMachine(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 LRESULT KeyboardFilter(int code, WPARAM vk, LPARAM key_data) noexcept {
+  const RunningHookCall running;
   try {
     return RunStateMachine(code, vk, key_data);
   } catch (...) {
@@ -157,6 +159,7 @@ LRESULT KeyboardFilter(int code, WPARAM vk, LPARAM key_data) noexcept {
 }
 
 LRESULT GetMsgFilter(int code, WPARAM wparam, LPARAM lparam) noexcept {
+  const RunningHookCall running;
   try {
     if constexpr (!kBuild16) CheckFocusWait();
     if (code >= 0 && lparam != 0 && hookState.state == FSM_LISTEN) {

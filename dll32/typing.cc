@@ -3,6 +3,7 @@
 #include "dll32/hook_state.h"
 #include "dll32/key_batch.h"
 #include "dll32/reports.h"
+#include "dll32/running_hook_calls.h"
 #include "platform/hooks.h"
 
 namespace hook_library {
@@ -220,6 +221,7 @@ void EndTypingWhenDrained() {
 }
 
 LRESULT Playback(int code, WPARAM wparam, LPARAM lparam) noexcept {
+  const RunningHookCall running;
   try {
     const platform::HHOOK hook = hookState.playbackHook;
     if (code < 0) return platform::CallNextHookEx(hook, code, wparam, lparam);
@@ -245,6 +247,7 @@ LRESULT Playback(int code, WPARAM wparam, LPARAM lparam) noexcept {
 }
 
 LRESULT CbtFunc(int code, WPARAM wparam, LPARAM lparam) noexcept {
+  const RunningHookCall running;
   try {
     const LRESULT answer = platform::CallNextHookEx(hookState.cbtHook, code, wparam, lparam);
     // Typing starts when the target is about to get the focus and no hook refused it.

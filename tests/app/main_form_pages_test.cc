@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <filesystem>
 
 #include "app/page_tab_bar.h"
 #include "app/qt_text.h"
+#include "engine/link_library_api.h"
 #include "link_call_log.h"
 #include "main_form_fixture.h"
 
@@ -334,6 +336,50 @@ TEST(PageCaption, IsTheBaseNameOrNone) {
   EXPECT_EQ(app::TPageTabBar::CaptionOf("  /x/WORK.QMD "), "WORK");
   EXPECT_EQ(app::TPageTabBar::CaptionOf(""), "[NONE]");
   EXPECT_EQ(app::TPageTabBar::CaptionOf(" \t"), "[NONE]");
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(PagesTest, ASaveKeepsEachHistoryItemOnItsOwnLine) {
+  app::TMainForm& form = StartWithWork();
+  Open(other_);
+  // The history menu: &1 WORK.QMD.
+  ASSERT_EQ(form.HistoryList, std::vector<std::string>{work_});
+  form.Save1Click(nullptr);
+  EXPECT_EQ(form.HistoryList, std::vector<std::string>{work_});
+  EXPECT_EQ(folder_.Read("HISTORY.CFG"), other_ + "\r\n" + work_ + "\r\n");
+  form.HistoryItemClick(0);
+  EXPECT_EQ(form.DictionaryFileName, work_);
+}
+
+TEST_F(PagesTest, ALinkLibraryNameThatLeadsOutOfTheProgramFolderIsRefused) {
+  const std::string evil = WriteDictionary("EVIL.QMD", {{"e", "", "E"}}, "../EVIL.DLL");
+  QueueFileAnswer(evil);
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.DictionaryFileName, evil);
+  EXPECT_FALSE(form.LinkLibrary().Loaded());
+  ASSERT_EQ(answers_->shown().size(), 1u);
+  EXPECT_EQ(answers_->shown()[0].title, "Quillmark");
+  EXPECT_EQ(answers_->shown()[0].text, "Error opening " + ProgramFolder() + "../EVIL.DLL");
+}
+
+TEST_F(PagesTest, TheLinkLibraryTheHeaderNamesIsLoadedFromTheProgramFolder) {
+  std::filesystem::create_symlink(std::string(QM_TEST_LINK_PROGRAM_DIR) + "/TESTLINK.so",
+                                  File("TESTLINK.so"));
+  QueueFileAnswer(WriteDictionary("OWN.QMD", {{"o", "", "O"}}, "TESTLINK.DLL"));
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.LinkLibrary().LinkLibraryName(), File("TESTLINK.so"));
+  EXPECT_TRUE(answers_->shown().empty());
+  // Switching AutoReplace off unloads it too; on loads QM5LINK in its place.
+  form.AutoReplaceChk->click();
+  EXPECT_FALSE(form.LinkLibrary().Loaded());
+  EXPECT_EQ(form.AutoReplaceOptions & engine::kAutoReplace, 0);
+  form.AutoReplaceChk->click();
+  EXPECT_EQ(form.LinkLibrary().LinkLibraryName(), File("QM5LINK.so"));
 }
 
 }  // namespace

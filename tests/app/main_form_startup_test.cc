@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <filesystem>
 
 #include "app/grab_bar.h"
 #include "app/qt_placed_form.h"
@@ -393,6 +394,25 @@ TEST_F(StartupTest, ShutdownTurnsTheFilterOffAndLetsTheHookLibraryGo) {
   StopForm();
   Start();
   EXPECT_FALSE(form_->AlreadyRunning);
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(StartupTest, AHookLibraryThatCannotBeLoadedIsReportedAndTheProgramCloses) {
+  std::filesystem::remove(File("QM32DLL.so"));
+  ASSERT_TRUE(CreateOnly());
+  EXPECT_TRUE(form_->AlreadyRunning);
+  EXPECT_THAT(standard_boxes_,
+              ElementsAre(ShownBox{"Error", "Error loading " + ProgramFolder() + "QM32DLL.so"}));
+  form_->show();
+  EXPECT_EQ(answers_->shown().size(), 1u);
+  RunDesktop();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_FALSE(Exists("QUILLMRK.INI"));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/qt_edit_control.h"
+#include "engine/main_window_messages.h"
 #include "link_call_log.h"
 #include "main_form_fixture.h"
 
@@ -214,6 +218,47 @@ TEST_F(TypingTest, ARetypedKeyIsPressedAndReleasedAgain) {
   form.UMRetypeKey(0);
   RunDesktop();
   EXPECT_EQ(TargetText(), "k");
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(TypingTest, AnEntryProposedByALinkLibraryBringsTheWindowUpQuietThenPutsItAway) {
+  app::TMainForm& form = StartUp();
+  ASSERT_TRUE(form.isMinimized());
+  // As the posted message is delivered.
+  form.HandleMessage(engine::UM_ADDENTRYFROMTEXT, 0, 0);
+  // The editor comes with the entry commands; the window went up, quiet, and hides again.
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_EQ(HookState(), FSM_QUIET);
+  EXPECT_TRUE(form.AddEntryKeyword.empty());
+  RunDesktop();
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_EQ(HookState(), FSM_LISTEN);
+}
+
+TEST_F(TypingTest, InTheWindowEnterTypesAndAFileShortcutStartsItsProgram) {
+  WriteIni("[FileShortcuts]\n/usr/bin/editor=117\n");
+  QueueFileAnswer(WriteDictionary("WORK.QMD", {{"sig", "", "Regards"}}));
+  app::TMainForm& form = Start();
+  form.ApplicationDeactivate();
+  form.HideBtnClick();
+  desktop_->SetForegroundWindow(target_);
+  PressHotKey();
+  TypeKeyword("sig");
+  // Enter in the memo does not break the line: it is Type It.
+  QTest::keyClick(form.Memo1, Qt::Key_Return);
+  EXPECT_EQ(form.Memo1Control().Text(), "Regards");
+  RunTypingTimer();
+  EXPECT_EQ(TargetText(), "Regards");
+
+  PressHotKey();
+  QTest::keyClick(form.KeywordEdit, Qt::Key_F6);
+  EXPECT_THAT(launched_, ElementsAre(std::pair<std::string, std::string>{"/usr/bin/editor", ""}));
+  EXPECT_TRUE(form.isMinimized());
 }
 
 }  // namespace

@@ -97,6 +97,13 @@ platform::HWND X11Road::PressTheHotKeyIn(platform::HWND window) {
   return program.released_in();
 }
 
+void X11Road::ExpectTypingEndedListening() {
+  ASSERT_TRUE(program_);
+  EXPECT_TRUE(program_->WaitForTheEndOfTyping());
+  EXPECT_EQ(program_->library().HookGetFSMState(), hook_library::FSM_LISTEN);
+  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s));
+}
+
 std::string Expanded(std::string_view text) {
   platform::TMemoryStream stream{std::string(text) + '\0'};
   engine::ExpandTags(stream);

@@ -48,6 +48,9 @@ class X11Road : public ::testing::TestWithParam<Road> {
   // The hot key is F10: it is pressed and released in the window (xdotool as the user's
   // hands); answers the window the program learnt it was released in.
   platform::HWND PressTheHotKeyIn(platform::HWND window);
+  // The typing timer has seen typing end, the key state is listening again and no key is
+  // left down.
+  void ExpectTypingEndedListening();
 
   std::unique_ptr<MainProgram> program_;
 };

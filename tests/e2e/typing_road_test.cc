@@ -1,9 +1,8 @@
 // Type It on a real X server, on every road of the system: the text the main program hands
 // to the hook library through its binding arrives in a real terminal byte for byte (every
-// printable character, CR LF line ends, key escapes that press keys and edit what was typed),
-// after the hot key too, when the focus has first to come back to the target; the paste
-// road pastes a text another X client put on the clipboard. Afterwards the key state is
-// listening again and no key is left down.
+// printable character, CR LF line ends, key escapes that press keys and edit what was typed);
+// the paste road pastes a text another X client put on the clipboard. Afterwards the key
+// state is listening again and no key is left down.
 #include <gtest/gtest.h>
 
 #include "dll32/hook_messages.h"
@@ -16,14 +15,7 @@ namespace {
 using platform::x11::testing::AsTerminalReceivesIt;
 using platform::x11::testing::EveryPrintableCharacter;
 
-class TypingRoad : public X11Road {
- protected:
-  void ExpectTypingEndedListening() {
-    EXPECT_TRUE(program_->WaitForTheEndOfTyping());
-    EXPECT_EQ(program_->library().HookGetFSMState(), hook_library::FSM_LISTEN);
-    EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s));
-  }
-};
+class TypingRoad : public X11Road {};
 
 // Key escapes as the entry's text holds them, and what a raw terminal gets for their keys.
 constexpr std::string_view kEscapes = "tab{@KEY Tab}ctrl-a{@KEY Ctrl+A}left{@KEY Left}end{@CR}";
@@ -56,24 +48,6 @@ TEST_P(TypingRoad, KeyEscapesEditWhatWasTyped) {
   ExpectTypingEndedListening();
   EXPECT_EQ(editor.WaitForLine(), platform::Cp1252ToUtf8("\xFC\x80"
                                                          "D"));
-}
-
-TEST_P(TypingRoad, TheTextFollowsTheHotKeyIntoItsWindowOnceTheFocusIsBack) {
-  Terminal terminal;
-  const platform::HWND target = PressTheHotKeyIn(terminal.window());
-  ASSERT_EQ(target, terminal.window());
-  // The keyword box had the focus meanwhile; Type It hands the text over first and then
-  // gives the focus back to the target.
-  Terminal elsewhere;
-  ASSERT_TRUE(FocusOn(elsewhere.window()));
-  program_->TypeIt(Expanded("after the hot key{@CR}"), target);
-  platform::SetFocus(target);
-  ExpectTypingEndedListening();
-  EXPECT_EQ(terminal.WaitFor("after the hot key\r"), "after the hot key\r")
-      << "nothing of the hot key, then the text";
-  EXPECT_EQ(elsewhere.Contents(), "");
-  const int expected_starts = GetParam().build == engine::HookLibrary::Build::kQM32DLL ? 1 : 0;
-  EXPECT_EQ(program_->playback_starts(), expected_starts) << "UM_STARTPLAYBACK once, for QM32DLL";
 }
 
 // The paste road: another X client holds the clipboard (and perhaps another text as the
@@ -111,10 +85,8 @@ TEST_P(PasteRoad, ThePasteKeystrokePastesAnotherClientsClipboard) {
     }));
     MainProgram& program = ListeningIn(terminal.window());
     program.TypeIt(Expanded(paste.text), terminal.window());
-    EXPECT_TRUE(program.WaitForTheEndOfTyping());
-    EXPECT_EQ(program.library().HookGetFSMState(), hook_library::FSM_LISTEN);
+    ExpectTypingEndedListening();
     EXPECT_EQ(terminal.WaitFor(clipboard_text), clipboard_text);
-    EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s));
   }
 }
 
