@@ -88,7 +88,17 @@ void TMainForm::FocusWindow(QWidget& widget, platform::HWND window) {
   if (ThunksLoaded) hook_.SetForegroundWindow32(window);
   platform::SetFocus(window);
   // A window kept iconic is not activated: its control takes the focus within it.
-  if (!IsIconic()) widget.window()->activateWindow();
+  if (!IsIconic()) {
+    QWidget& top = *widget.window();
+    top.activateWindow();
+    // A desktop that knows only the toolkit's windows cannot focus the control's handle: it
+    // is asked to focus the window around it. The toolkit's own request is not enough: it
+    // carries the time of the last event the program saw, and an X server without a window
+    // manager ignores it when another program took the focus after that time.
+    if (platform::GetFocus() != window && top.testAttribute(Qt::WA_WState_Created)) {
+      platform::SetForegroundWindow(static_cast<platform::HWND>(top.winId()));
+    }
+  }
   widget.setFocus();
 }
 

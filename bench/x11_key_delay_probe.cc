@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/x11/x11_connection.h"
+
 namespace platform::x11::testing {
 namespace {
 
@@ -29,7 +31,7 @@ void SelectKeyPresses(Display* display, Window window) {
 }  // namespace
 
 struct KeyDelayProbe::Watch {
-  explicit Watch(HWND window) : display(XOpenDisplay(nullptr)) {
+  explicit Watch(HWND window) : connection(Connection::Open()), display(connection->display()) {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
@@ -45,7 +47,6 @@ struct KeyDelayProbe::Watch {
   ~Watch() {
     stopping = true;
     thread.join();
-    XCloseDisplay(display);
   }
 
   void Run() {
@@ -68,6 +69,7 @@ struct KeyDelayProbe::Watch {
     }
   }
 
+  std::unique_ptr<Connection> connection;
   Display* display;
   int opcode = 0;
   std::deque<Clock::time_point> taken;

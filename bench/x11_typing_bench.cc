@@ -70,9 +70,18 @@ std::string WithoutCr(const std::string& text) {
   return result;
 }
 
+std::unique_ptr<Desktop> OpenDesktop() {
+  std::unique_ptr<Desktop> desktop = X11Desktop::Open();
+  if (!desktop) {
+    std::fprintf(stderr, "x11_typing_bench: the X11 desktop does not open\n");
+    std::exit(2);
+  }
+  return desktop;
+}
+
 class InstalledDesktop {
  public:
-  InstalledDesktop() : previous_(InstallDesktop(X11Desktop::Open())) {}
+  InstalledDesktop() : previous_(InstallDesktop(OpenDesktop())) {}
   ~InstalledDesktop() { InstallDesktop(std::move(previous_)); }
 
  private:

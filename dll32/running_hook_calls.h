@@ -1,10 +1,12 @@
 // The library's hook procedures may run on a thread of the desktop's own (the X11 key
 // watcher), which can be inside one, waiting up to a report's time limit for the main
 // window, while the main program turns the filter off and unloads the library. Each hook
-// procedure counts itself while it runs, and the filter's removal and the library's unload
+// procedure notes its thread while it runs, and the filter's removal and the library's unload
 // wait until no call is left on another thread, so that no thread returns into code that is
 // gone.
 #pragma once
+
+#include <cstddef>
 
 namespace hook_library {
 
@@ -15,6 +17,9 @@ class RunningHookCall {
   ~RunningHookCall();
   RunningHookCall(const RunningHookCall&) = delete;
   RunningHookCall& operator=(const RunningHookCall&) = delete;
+
+ private:
+  std::size_t slot_;
 };
 
 // Waits until no hook procedure of the library runs on another thread than this one, for a

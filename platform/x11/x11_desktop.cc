@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 #include "platform/date_time.h"
 #include "platform/messages.h"
@@ -12,6 +14,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_injection_queue.h"
 #include "platform/x11/x11_journal_player.h"
+#include "platform/x11/x11_key_guard.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_key_watcher.h"
 #include "platform/x11/x11_keyboard_layout.h"
@@ -28,11 +31,13 @@ enum CrashSlot { kDesktopSlot, kWatcherSlot, kClipboardSlot };
 }  // namespace
 
 struct X11Desktop::Parts {
-  explicit Parts(std::unique_ptr<Connection> own_connection)
-      : connection(std::move(own_connection)),
+  Parts(std::unique_ptr<LeftKeysGuard> keys_guard, std::unique_ptr<Connection> own_connection)
+      : guard(std::move(keys_guard)),
+        connection(std::move(own_connection)),
         windows(connection->display()),
         layout(ReadKeymap(connection->display(), CurrentGroup(connection->display()))) {}
 
+  std::unique_ptr<LeftKeysGuard> guard;  // the last to go, after every key is let go
   std::unique_ptr<Connection> connection;
   std::mutex connection_mutex;
   DesktopWindows windows;
@@ -43,14 +48,31 @@ struct X11Desktop::Parts {
   std::unique_ptr<KeyWatcher> watcher;
   std::unique_ptr<X11Clipboard> clipboard;
   std::unique_ptr<JournalPlayer> journal;
+  // The focus the focus hooks last heard of.
+  std::atomic<HWND> announced_focus{kNoWindow};
 };
 
+void X11Desktop::AnnounceFocus(Parts& parts) {
+  HWND focus = kNoWindow;
+  {
+    std::lock_guard lock(parts.connection_mutex);
+    focus = parts.windows.Focus();
+  }
+  const HWND before = parts.announced_focus.exchange(focus);
+  if (focus != before) {
+    RunCbtHooks(HCBT_SETFOCUS, focus, static_cast<LPARAM>(before));
+  }
+}
+
 std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
+  // Before any connection of ours, which the guard must not hold open.
+  auto guard = std::make_unique<LeftKeysGuard>(display_name);
   std::unique_ptr<Connection> connection = Connection::Open(display_name);
   if (!connection) return nullptr;
-  auto parts = std::make_unique<Parts>(std::move(connection));
+  auto parts = std::make_unique<Parts>(std::move(guard), std::move(connection));
+  Parts* watched = parts.get();
   parts->watcher = KeyWatcher::Start(display_name, parts->keys, parts->layout, parts->queue,
-                                     parts->signals.fd());
+                                     parts->signals.fd(), [watched] { AnnounceFocus(*watched); });
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
   if (!parts->watcher || !selections) return nullptr;
   parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
@@ -61,8 +83,11 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
 }
 
 X11Desktop::X11Desktop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {
-  parts_->journal =
-      std::make_unique<JournalPlayer>([this](const EVENTMSG& event) { PlayJournalEvent(event); });
+  // The key watcher keeps a burst open between the events of a journal that plays (a
+  // journal hook the 32-bit library installs while it types with keybd_event never does).
+  parts_->journal = std::make_unique<JournalPlayer>(
+      [this](const EVENTMSG& event) { PlayJournalEvent(event); },
+      [watcher = parts_->watcher.get()](bool playing) { watcher->SetJournalPlaying(playing); });
 }
 
 X11Desktop::~X11Desktop() {
@@ -150,7 +175,6 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
-  if (parts_->watcher) parts_->watcher->SetJournalPlaying(installed);
   if (parts_->journal) parts_->journal->SetInstalled(installed);
 }
 
@@ -159,21 +183,33 @@ HWND X11Desktop::GetFocus() {
   return parts_->windows.Focus();
 }
 
-HWND X11Desktop::SetFocus(HWND window) {
-  std::lock_guard lock(parts_->connection_mutex);
-  const HWND previous = parts_->windows.Focus();
-  return parts_->windows.Activate(window) ? previous : kNoWindow;
+std::optional<HWND> X11Desktop::ChangeFocus(HWND window) {
+  HWND previous = kNoWindow;
+  {
+    std::lock_guard lock(parts_->connection_mutex);
+    previous = parts_->windows.Focus();
+  }
+  if (window == previous) return previous;
+  // The focus hooks hear of the change before it is made, and may refuse it.
+  if (RunCbtHooks(HCBT_SETFOCUS, window, static_cast<LPARAM>(previous)) != 0) {
+    return std::nullopt;
+  }
+  {
+    std::lock_guard lock(parts_->connection_mutex);
+    if (!parts_->windows.Activate(window)) return std::nullopt;
+  }
+  parts_->announced_focus = window;
+  return previous;
 }
+
+HWND X11Desktop::SetFocus(HWND window) { return ChangeFocus(window).value_or(kNoWindow); }
 
 HWND X11Desktop::GetForegroundWindow() {
   std::lock_guard lock(parts_->connection_mutex);
   return parts_->windows.Foreground();
 }
 
-bool X11Desktop::SetForegroundWindow(HWND window) {
-  std::lock_guard lock(parts_->connection_mutex);
-  return parts_->windows.Activate(window);
-}
+bool X11Desktop::SetForegroundWindow(HWND window) { return ChangeFocus(window).has_value(); }
 
 HWND X11Desktop::GetWindow(HWND window, UINT relation) {
   if (relation != GW_OWNER) return kNoWindow;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/desktop.h"
 
@@ -41,6 +42,12 @@ class X11Desktop : public Desktop {
  private:
   struct Parts;
   explicit X11Desktop(std::unique_ptr<Parts> parts);
+  // From the key watcher's look at the focus: a focus that moved since the focus hooks last
+  // heard of it is told to them now (they cannot refuse it any more).
+  static void AnnounceFocus(Parts& parts);
+  // Gives the window the focus, the focus hooks told first; answers the previous focus,
+  // nothing when a hook refused or the window is gone.
+  std::optional<HWND> ChangeFocus(HWND window);
   // One injected event: the hooks see it first, as on Windows; unless one swallows it, the
   // key watcher plays it.
   void Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool down);

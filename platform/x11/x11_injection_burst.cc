@@ -17,6 +17,7 @@ constexpr std::chrono::milliseconds kRebindDrainTime{250};
 }  // namespace
 
 void InjectionBurst::Begin(std::shared_ptr<const Keymap> keymap) {
+  if (plan_) return;
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);
   plan_.emplace(std::move(keymap), static_cast<std::uint8_t>(state.locked_group));
@@ -78,7 +79,12 @@ void InjectionBurst::Send(const std::vector<XKeyAction>& actions) {
       case XKeyAction::Kind::kRelease: {
         const bool press = action.kind == XKeyAction::Kind::kPress;
         XTestFakeKeyEvent(display_, action.value, press ? True : False, CurrentTime);
-        echoes_.emplace_back(action.value, press);
+        if (sent_one_) {
+          XFlush(display_);
+          sent_one_(action.value, press);
+        } else {
+          echoes_.emplace_back(action.value, press);
+        }
         break;
       }
       case XKeyAction::Kind::kLockGroup:
@@ -88,7 +94,15 @@ void InjectionBurst::Send(const std::vector<XKeyAction>& actions) {
   }
 }
 
-void InjectionBurst::End() {
+void InjectionBurst::Pause() {
+  if (!plan_) return;
+  std::vector<XKeyAction> actions;
+  plan_->Pause(actions);
+  Send(actions);
+  XSync(display_, False);
+}
+
+void InjectionBurst::Finish() {
   if (!plan_) return;
   std::vector<XKeyAction> actions;
   plan_->Finish(actions);

@@ -77,8 +77,10 @@ void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKe
     case AltState::kPressed:
       Release(alt_, out);
       break;
-    case AltState::kAltGr:
     case AltState::kUp:
+      LetGoOfForeignKey(alt_, out);
+      break;
+    case AltState::kAltGr:
       break;
   }
   alt_state_ = AltState::kUp;
@@ -120,7 +122,19 @@ void InjectionPlan::ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out) {
     tapped_[vk] = false;
     return;
   }
-  Release(keymap_->KeycodeOf(vk), out);
+  const std::uint8_t keycode = keymap_->KeycodeOf(vk);
+  if (keycode != 0 && !pressed_[keycode]) {
+    LetGoOfForeignKey(keycode, out);
+    return;
+  }
+  Release(keycode, out);
+}
+
+void InjectionPlan::LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyAction>& out) {
+  // The program lets go of a key it did not press: the user holds it (the typing engine
+  // lets go of held modifiers before a text). XTest can let go of a key XTest holds; the
+  // server ignores it for a key only a keyboard holds.
+  out.push_back({XKeyAction::Kind::kRelease, keycode});
 }
 
 void InjectionPlan::TypeCharacter(std::uint8_t character, const SpareFinder& spares,

@@ -43,9 +43,12 @@ class InjectionPlan {
 
   // The X actions of one injected event.
   void Add(std::uint8_t vk, bool down, const SpareFinder& spares, std::vector<XKeyAction>& out);
-  // The end of a burst: lets go of every key still pressed, puts the group back.
+  // A pause in the program's keys: the group goes back, keys held stay held.
+  void Pause(std::vector<XKeyAction>& out) { LockGroup(base_group_, out); }
+  // The end: lets go of every key still pressed, puts the group back.
   void Finish(std::vector<XKeyAction>& out);
   bool HoldsKeys() const { return !pressed_order_.empty(); }
+  const std::bitset<256>& pressed() const { return pressed_; }
 
  private:
   // Alt is held back from X until the next key shows what it is for: digits of an
@@ -67,6 +70,7 @@ class InjectionPlan {
   void LockGroup(std::uint8_t group, std::vector<XKeyAction>& out);
   void Press(std::uint8_t keycode, std::vector<XKeyAction>& out);
   void Release(std::uint8_t keycode, std::vector<XKeyAction>& out);
+  void LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyAction>& out);
 
   std::shared_ptr<const Keymap> keymap_;
   std::uint8_t base_group_;

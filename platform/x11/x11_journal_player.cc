@@ -45,13 +45,15 @@ void DelayedPost::Run() {
   }
 }
 
-JournalPlayer::JournalPlayer(std::function<void(const EVENTMSG&)> play)
-    : play_(std::move(play)), window_(*this) {}
+JournalPlayer::JournalPlayer(std::function<void(const EVENTMSG&)> play,
+                             std::function<void(bool)> playing)
+    : play_(std::move(play)), playing_(std::move(playing)), window_(*this) {}
 
 void JournalPlayer::SetInstalled(bool installed) {
   installed_ = installed;
   if (!installed) {
     later_.Cancel();
+    if (playing_) playing_(false);
     return;
   }
   PostMessage(window_.handle(), kPlayMessage, ++generation_, 0);
@@ -73,6 +75,7 @@ void JournalPlayer::Play(WPARAM generation) {
       later_.Post(std::chrono::milliseconds(wait), window_.handle(), kPlayMessage, generation);
       return;
     }
+    if (playing_) playing_(true);
     play_(event);
     RunJournalSkip();
   }

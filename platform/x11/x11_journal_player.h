@@ -51,7 +51,9 @@ class JournalPlayer : public WindowProcedure {
   // Events asked for in one turn of the message loop, before it may do anything else.
   static constexpr int kEventsPerTurn = 64;
 
-  explicit JournalPlayer(std::function<void(const EVENTMSG&)> play);
+  // play plays one event; playing hears when the journal starts to play events (the first
+  // one of an installation) and when it ends.
+  JournalPlayer(std::function<void(const EVENTMSG&)> play, std::function<void(bool)> playing);
 
   // From SetWindowsHookEx and its removal, on any thread.
   void SetInstalled(bool installed);
@@ -63,6 +65,7 @@ class JournalPlayer : public WindowProcedure {
   void Play(WPARAM generation);
 
   std::function<void(const EVENTMSG&)> play_;
+  std::function<void(bool)> playing_;
   std::atomic<bool> installed_{false};
   // Each installation starts its own playback; messages of an earlier one are ignored.
   std::atomic<WPARAM> generation_{0};

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <future>
 
+#include "platform/hooks.h"
 #include "platform/x11/x11_keymap_reader.h"
 #include "platform/x11/x11_signals.h"
 
@@ -17,11 +19,11 @@ namespace platform::x11 {
 
 std::unique_ptr<KeyWatcher> KeyWatcher::Start(const char* display_name, KeyState& keys,
                                               X11KeyboardLayout& layout, InjectionQueue& queue,
-                                              int signal_fd) {
+                                              int signal_fd, FocusWatch focus_watch) {
   std::unique_ptr<Connection> connection = Connection::Open(display_name);
   if (!connection) return nullptr;
-  std::unique_ptr<KeyWatcher> watcher(
-      new KeyWatcher(std::move(connection), keys, layout, queue, signal_fd));
+  std::unique_ptr<KeyWatcher> watcher(new KeyWatcher(std::move(connection), keys, layout, queue,
+                                                     signal_fd, std::move(focus_watch)));
   std::promise<void> ready;
   std::future<void> grabbed = ready.get_future();
   watcher->thread_ = std::thread([self = watcher.get(), &ready] {
@@ -34,7 +36,8 @@ std::unique_ptr<KeyWatcher> KeyWatcher::Start(const char* display_name, KeyState
 }
 
 KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
-                       X11KeyboardLayout& layout, InjectionQueue& queue, int signal_fd)
+                       X11KeyboardLayout& layout, InjectionQueue& queue, int signal_fd,
+                       FocusWatch focus_watch)
     : connection_(std::move(connection)),
       display_(connection_->display()),
       keys_(keys),
@@ -46,7 +49,8 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       raw_keys_(display_, connection_->root()),
       user_keys_(keys, layout),
       spares_(display_),
-      burst_(display_, spares_, [this] { AwaitKeymapNotice(); }) {}
+      burst_(display_, spares_, [this] { AwaitKeymapNotice(); }),
+      focus_watch_(std::move(focus_watch)) {}
 
 KeyWatcher::~KeyWatcher() {
   stopping_ = true;
@@ -56,8 +60,7 @@ KeyWatcher::~KeyWatcher() {
 }
 
 void KeyWatcher::SetJournalPlaying(bool playing) {
-  journal_playing_ = playing;
-  Wake();
+  if (journal_playing_.exchange(playing) != playing) Wake();
 }
 
 void KeyWatcher::Wake() {
@@ -97,10 +100,9 @@ void KeyWatcher::Run() {
     XFlush(display_);
     Wait();
   }
-  if (burst_.active()) {
-    suspended_ = true;  // no grab again
-    EndBurst();
-  }
+  suspended_ = true;  // no grab again
+  if (playing_) PauseBurst();
+  if (burst_.active()) FinishBurst();
   grab_.Ungrab();
   spares_.Restore();
   XSync(display_, False);
@@ -158,6 +160,25 @@ void KeyWatcher::Dispatch(XEvent& event) {
 
 void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
   const auto keycode = static_cast<std::uint8_t>(event.keycode);
+  if (IsOwnKey(keycode, true)) {
+    own_key_.reset();
+    active_grab_key_ = 0;
+    XAllowEvents(display_, ReplayKeyboard, CurrentTime);
+    XFlush(display_);
+    return;
+  }
+  // A key the program holds across a pause repeats on the server as if held by a hand: no
+  // injected key repeats on Windows, so the repeats go nowhere.
+  if (burst_.HeldKeycodes()[keycode]) {
+    if (active_grab_key_ == 0) active_grab_key_ = keycode;
+    XAllowEvents(display_, SyncKeyboard, CurrentTime);
+    XFlush(display_);
+    return;
+  }
+  if (holding_) {
+    HoldBack(keycode, true);
+    return;
+  }
   if (user_keys_.Press(keycode, NumLockIn(event.state))) {
     // Swallowed: the keyboard stays ours, and the next event is decided like this one.
     if (active_grab_key_ == 0) active_grab_key_ = keycode;
@@ -171,9 +192,17 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
 
 void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
   // While our grab is active the server brings releases this way only (their raw events go
-  // to the grabbing client, which is us, through the grab): the hooks hear of them here.
+  // to the grabbing client, which is us, through the grab): the hooks hear of them here,
+  // unless it is the program's own key let go.
   const auto keycode = static_cast<std::uint8_t>(event.keycode);
-  user_keys_.Release(keycode);
+  bool ours = IsOwnKey(keycode, false);
+  if (ours) own_key_.reset();
+  ours = ours || (burst_.active() && burst_.TakeEcho({keycode, false, true}));
+  if (!ours && holding_) {
+    HoldBack(keycode, false);
+    return;
+  }
+  if (!ours) user_keys_.Release(keycode);
   const bool swallowed = user_keys_.TakeSwallowedRelease(keycode);
   if (keycode == active_grab_key_) active_grab_key_ = 0;
   if (swallowed) {
@@ -186,7 +215,17 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
 }
 
 void KeyWatcher::OnRawKey(const RawKey& key) {
+  if (IsOwnKey(key.keycode, key.press)) {
+    // A press the grab brings comes once more that way, and is let through there.
+    const bool through_grab = key.press && grab_.Covers(key.keycode, grab_modifiers_, key.serial);
+    if (!through_grab) own_key_.reset();
+    return;
+  }
   if (burst_.active() && burst_.TakeEcho(key)) return;
+  if (holding_ && !key.press) {
+    held_back_.emplace_back(key.keycode, false);
+    return;
+  }
   if (!key.press) {
     if (key.keycode == active_grab_key_) active_grab_key_ = 0;
     user_keys_.Release(key.keycode);
@@ -206,7 +245,7 @@ void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
       num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
       keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
       // The user switched layouts (a burst's own switches are not the user's).
-      if (!burst_.active() && state.group != user_group_) {
+      if (!playing_ && state.group != user_group_) {
         user_group_ = state.group;
         keymap_stale_ = true;
       }
@@ -241,8 +280,66 @@ void KeyWatcher::AwaitKeymapNotice() {
   }
 }
 
+bool KeyWatcher::IsOwnKey(std::uint8_t keycode, bool press) const {
+  return own_key_ && own_key_->first == keycode && own_key_->second == press;
+}
+
+void KeyWatcher::AwaitOwnKey(std::uint8_t keycode, bool press) {
+  constexpr std::chrono::milliseconds kLongest{100};
+  own_key_ = std::pair{keycode, press};
+  const Clock::time_point end = Clock::now() + kLongest;
+  while (own_key_ && Clock::now() < end) {
+    ProcessEvents();
+    if (!own_key_) break;
+    pollfd input{connection_->fd(), POLLIN, 0};
+    poll(&input, 1, 1);
+  }
+  own_key_.reset();
+}
+
+void KeyWatcher::HoldBack(std::uint8_t keycode, bool press) {
+  held_back_.emplace_back(keycode, press);
+  // The event goes nowhere, and the grab it brought ends at once: our own keys that follow
+  // pass the grab afresh, each replayed on its own. (Kept active, the grab would bring them
+  // in a state that cannot always be replayed.)
+  XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+  XUngrabKeyboard(display_, CurrentTime);
+  active_grab_key_ = 0;
+  XFlush(display_);
+}
+
+void KeyWatcher::SendHeldBackKeys() {
+  holding_ = false;
+  // The user's keys, in order, as if typed now: the hooks hear of each, and a press they
+  // swallow goes nowhere (nor does its release).
+  std::bitset<256> swallowed;
+  std::vector<std::pair<std::uint8_t, bool>> held = std::move(held_back_);
+  held_back_.clear();
+  // A key still held is sent as a tap: an injected key must not stay down after the hand
+  // lets go of the real one.
+  std::bitset<256> down;
+  for (const auto& [keycode, press] : held) down[keycode] = press;
+  for (int keycode = 0; keycode < 256; ++keycode) {
+    if (down[static_cast<std::size_t>(keycode)]) {
+      held.emplace_back(static_cast<std::uint8_t>(keycode), false);
+    }
+  }
+  for (const auto& [keycode, press] : held) {
+    if (press) {
+      swallowed[keycode] = user_keys_.Press(keycode, num_lock_on_);
+      if (swallowed[keycode]) continue;
+    } else {
+      user_keys_.Release(keycode);
+      user_keys_.TakeSwallowedRelease(keycode);
+      if (swallowed[keycode]) continue;
+    }
+    burst_.SendUserKey(keycode, press);
+  }
+  burst_.SendOneByOne(nullptr);
+}
+
 void KeyWatcher::GrabWhenSettled() {
-  if (suspended_ || burst_.active() || grab_.grabbed()) return;
+  if (suspended_ || playing_ || grab_.grabbed()) return;
   if (regrab_at_ && Clock::now() < *regrab_at_) return;
   regrab_at_.reset();
   grab_.Grab();
@@ -251,24 +348,59 @@ void KeyWatcher::GrabWhenSettled() {
 void KeyWatcher::PlayQueued() {
   const std::vector<InjectedKey> keys = queue_.TakeAll();
   if (keys.empty()) return;
-  if (!burst_.active()) {
-    // Our own keys do not go through the grab: a round trip for each would cap a burst.
-    grab_.Ungrab();
+  if (!playing_) {
+    if (journal_playing_) {
+      // A journal plays for long, its events one at a time: the grab stays, and the user's
+      // keys wait for the end.
+      holding_ = true;
+      burst_.SendOneByOne(
+          [this](std::uint8_t keycode, bool press) { AwaitOwnKey(keycode, press); });
+    } else {
+      // A burst is one piece, as keybd_event's keys are in Windows' input: the server takes
+      // no other client's requests meanwhile (the user's keys typed with XTest come before
+      // or after the text, not inside it). Our own keys do not go through the grab: a round
+      // trip for each would cap the burst.
+      XGrabServer(display_);
+      server_grabbed_ = true;
+      grab_.Ungrab();
+    }
     spare_restore_.reset();
+    release_due_.reset();
     burst_.Begin(layout_.snapshot());
+    playing_ = true;
   }
   burst_.Play(keys);
   burst_end_ = Clock::now() + kBurstSettleTime;
 }
 
-void KeyWatcher::EndBurst() {
-  burst_.End();
+void KeyWatcher::PauseBurst() {
+  burst_.Pause();
+  if (holding_) SendHeldBackKeys();
+  if (server_grabbed_) {
+    XUngrabServer(display_);
+    server_grabbed_ = false;
+  }
   ProcessEvents();  // the burst's own echoes are still told apart here
-  burst_.Close();
+  burst_.ForgetEchoes();
+  playing_ = false;
   burst_end_.reset();
-  keys_.ReleaseInjected();
-  user_keys_.Reconcile(KeysDown());
+  // The keys the burst holds are the program's, not the user's.
+  user_keys_.Reconcile(KeysDown() & ~burst_.HeldKeycodes());
+  if (burst_.HoldsKeys()) {
+    release_due_ = Clock::now() + kHeldKeyTime;
+  } else {
+    FinishBurst();
+  }
   GrabWhenSettled();
+}
+
+void KeyWatcher::FinishBurst() {
+  keys_.ReleaseInjected();
+  burst_.Finish();
+  ProcessEvents();  // the echoes of its releases are still told apart here
+  burst_.Close();
+  release_due_.reset();
+  user_keys_.Reconcile(KeysDown());
   if (!spares_.slots().empty()) spare_restore_ = Clock::now() + kSpareHoldTime;
 }
 
@@ -284,9 +416,10 @@ std::bitset<256> KeyWatcher::KeysDown() {
 
 void KeyWatcher::CheckTimers() {
   const Clock::time_point now = Clock::now();
-  if (burst_.active() && !journal_playing_ && queue_.empty() && burst_end_ && now >= *burst_end_) {
-    EndBurst();
+  if (playing_ && !journal_playing_ && queue_.empty() && burst_end_ && now >= *burst_end_) {
+    PauseBurst();
   }
+  if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
     // Not grabbed while the keymap changes: the window manager grabs its keys again then.
@@ -294,6 +427,19 @@ void KeyWatcher::CheckTimers() {
     spares_.Restore();
   }
   GrabWhenSettled();
+  WatchFocus(now);
+}
+
+void KeyWatcher::WatchFocus(Clock::time_point now) {
+  // Focus changes come from every program and the window manager, and X tells them only to
+  // the windows concerned: the focus hooks hear of them by a look at the focus now and then.
+  if (!focus_watch_ || !HasHooks(WH_CBT)) {
+    focus_due_.reset();
+    return;
+  }
+  if (focus_due_ && now < *focus_due_) return;
+  focus_watch_();
+  focus_due_ = now + kFocusWatchInterval;
 }
 
 int KeyWatcher::PollTimeout() const {
@@ -301,10 +447,13 @@ int KeyWatcher::PollTimeout() const {
   const auto take = [&next](const std::optional<Clock::time_point>& due) {
     if (due && (!next || *due < *next)) next = due;
   };
-  if (burst_.active() && !journal_playing_) take(burst_end_);
+  if (playing_ && !journal_playing_) take(burst_end_);
+  if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
-  if (!burst_.active() && !suspended_ && !grab_.grabbed()) take(regrab_at_);
-  if (!next) return -1;
+  if (!playing_ && !suspended_ && !grab_.grabbed()) take(regrab_at_);
+  take(focus_due_);
+  // Now and then in any case, to find out that a focus hook has been installed.
+  take(Clock::now() + kLongestSleep);
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
 }
@@ -338,7 +487,8 @@ void KeyWatcher::OnSignal() {
 
 void KeyWatcher::Suspend() {
   suspended_ = true;
-  if (burst_.active()) EndBurst();
+  if (playing_) PauseBurst();
+  if (burst_.active()) FinishBurst();
   grab_.Ungrab();
   XAllowEvents(display_, AsyncKeyboard, CurrentTime);
   XUngrabKeyboard(display_, CurrentTime);

@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_injection_burst.h"
@@ -27,8 +30,10 @@ namespace platform::x11 {
 class KeyWatcher {
  public:
   using Clock = std::chrono::steady_clock;
-  // A burst ends when nothing more has been queued for this long.
+  // A burst pauses when nothing more has been queued for this long.
   static constexpr std::chrono::milliseconds kBurstSettleTime{30};
+  // A key the program still holds at a pause is let go when it has not come back this long.
+  static constexpr std::chrono::milliseconds kHeldKeyTime{1000};
   // Spare keycodes stay bound this long after a burst, so that the target reads every key
   // that used them first (and the next text may use them again).
   static constexpr std::chrono::milliseconds kSpareHoldTime{2000};
@@ -36,11 +41,19 @@ class KeyWatcher {
   // long, so that it never takes a key the manager holds.
   static constexpr std::chrono::milliseconds kRegrabDelay{500};
 
+  // How often the focus is looked at while a focus (CBT) hook is installed, and how long the
+  // watcher sleeps at most meanwhile to find out that one is.
+  static constexpr std::chrono::milliseconds kFocusWatchInterval{50};
+  static constexpr std::chrono::milliseconds kLongestSleep{250};
+
+  // Looks at the focus and tells the focus hooks when it has changed.
+  using FocusWatch = std::function<void()>;
+
   // Starts the thread; answers once the grab is in place. Nothing when no connection
   // opens.
   static std::unique_ptr<KeyWatcher> Start(const char* display_name, KeyState& keys,
                                            X11KeyboardLayout& layout, InjectionQueue& queue,
-                                           int signal_fd);
+                                           int signal_fd, FocusWatch focus_watch);
   ~KeyWatcher();
   KeyWatcher(const KeyWatcher&) = delete;
   KeyWatcher& operator=(const KeyWatcher&) = delete;
@@ -51,7 +64,7 @@ class KeyWatcher {
 
  private:
   KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys, X11KeyboardLayout& layout,
-             InjectionQueue& queue, int signal_fd);
+             InjectionQueue& queue, int signal_fd, FocusWatch focus_watch);
 
   void Run();
   void SetUp();
@@ -70,10 +83,21 @@ class KeyWatcher {
   // Grabs again unless a burst, a stop or a recent keymap change stands in the way.
   void GrabWhenSettled();
   void PlayQueued();
-  void EndBurst();
+  // While a journal plays the grab stays: our keys pass it one by one, and the user's keys
+  // are held back until the playback has ended, as the system does.
+  void AwaitOwnKey(std::uint8_t keycode, bool press);
+  bool IsOwnKey(std::uint8_t keycode, bool press) const;
+  void HoldBack(std::uint8_t keycode, bool press);
+  void SendHeldBackKeys();
+  // The end of a burst's keys for now: the grabs as they were, keys held by the program
+  // still held.
+  void PauseBurst();
+  // Every key the program pressed let go: the burst is over.
+  void FinishBurst();
   void OnSignal();
   void Suspend();
   void CheckTimers();
+  void WatchFocus(Clock::time_point now);
   int PollTimeout() const;
   void Wait();
   void Wake();
@@ -101,10 +125,18 @@ class KeyWatcher {
   bool keymap_notice_ = false;  // the server told of a keymap change (AwaitKeymapNotice)
   bool map_notice_ = false;     // ... of a new mapping, not of a switch of groups
   bool suspended_ = false;
+  bool server_grabbed_ = false;  // for the burst
+  bool holding_ = false;         // the burst plays a journal: the user's keys wait
+  std::optional<std::pair<std::uint8_t, bool>> own_key_;  // sent, not yet let through
+  std::vector<std::pair<std::uint8_t, bool>> held_back_;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
+  bool playing_ = false;              // a burst is being played: our grab is lifted
   std::optional<Clock::time_point> burst_end_;
+  std::optional<Clock::time_point> release_due_;
   std::optional<Clock::time_point> spare_restore_;
   std::optional<Clock::time_point> regrab_at_;
+  FocusWatch focus_watch_;
+  std::optional<Clock::time_point> focus_due_;
   std::atomic<bool> journal_playing_{false};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

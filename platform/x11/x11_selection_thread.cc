@@ -306,23 +306,23 @@ std::optional<std::string> SelectionThread::ReadProperty(Atom& type) {
 }
 
 std::optional<std::string> SelectionThread::ReadIncrementally(Atom& type) {
-  // The owner writes the data piece by piece, each after we took the one before; an empty
-  // piece ends it.
+  // The owner writes the data chunk by chunk, each after we took the one before; an empty
+  // chunk ends it.
   std::string data;
   for (;;) {
-    const std::optional<XEvent> piece_written = WaitFor(
+    const std::optional<XEvent> chunk_written = WaitFor(
         [this](const XEvent& event) {
           return event.type == PropertyNotify && event.xproperty.window == window_ &&
                  event.xproperty.atom == atoms_.property &&
                  event.xproperty.state == PropertyNewValue;
         },
         Clock::now() + kAnswerTime);
-    if (!piece_written) return std::nullopt;
-    const std::optional<std::string> piece = ReadProperty(type);
-    if (!piece) return std::nullopt;
-    if (piece->empty()) return data;
-    if (data.size() + piece->size() > kMaxBytes) return std::nullopt;
-    data += *piece;
+    if (!chunk_written) return std::nullopt;
+    const std::optional<std::string> chunk = ReadProperty(type);
+    if (!chunk) return std::nullopt;
+    if (chunk->empty()) return data;
+    if (data.size() + chunk->size() > kMaxBytes) return std::nullopt;
+    data += *chunk;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_fixture.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,9 +31,26 @@ std::string ReadFile(const std::string& path) {
   return contents.str();
 }
 
+// The window of that title, once it is there. A search can fail while a window manager
+// reparents windows, so it is made again.
 platform::HWND WindowNamed(const std::string& title) {
-  const std::string found = RunProgram({"xdotool", "search", "--sync", "--name", title});
-  return std::stoull(found.substr(0, found.find('\n')));
+  platform::HWND window = platform::kNoWindow;
+  PumpUntil([&] {
+    const std::string found = RunProgram({"xdotool", "search", "--sync", "--name", title});
+    const std::size_t digits = found.find_first_not_of("0123456789");
+    if (digits == 0 || found.empty()) return false;
+    window = std::stoull(found.substr(0, digits));
+    return true;
+  });
+  return window;
+}
+
+// An xterm in UTF-8 that runs the shell command.
+std::unique_ptr<Program> StartXterm(const std::string& title, const std::string& geometry,
+                                    const std::string& command) {
+  return std::make_unique<Program>(std::vector<std::string>{
+      "env", "LC_ALL=C.UTF-8", "INPUTRC=/dev/null", "xterm", "-u8", "-title", title, "-geometry",
+      geometry, "-e", "bash", "--norc", "--noprofile", "-c", command});
 }
 
 }  // namespace
@@ -57,6 +76,34 @@ std::string UniqueName(std::string_view what) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult SameBytes(std::string_view expected, std::string_view received) {
+  if (expected == received) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < expected.size() && at < received.size() && expected[at] == received[at]) ++at;
+  const auto around = [at](std::string_view bytes) {
+    const std::size_t from = at < 16 ? 0 : at - 16;
+    return ::testing::PrintToString(std::string(bytes.substr(from, 40)));
+  };
+  return ::testing::AssertionFailure()
+         << "the bytes differ first at " << at << " of " << expected.size() << " expected ("
+         << received.size() << " received): expected " << around(expected) << ", received "
+         << around(received);
+}
+
+void ReleaseKeysLeftDown() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (int keycode = 8; keycode < 256; ++keycode) {
+    if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
+      XTestFakeKeyEvent(display, static_cast<unsigned>(keycode), False, CurrentTime);
+    }
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
 void X11Road::SetUp() {
   if (!HasDisplay()) GTEST_SKIP() << "no X display";
   ASSERT_EQ(platform::InstallChosenDesktop().BackendName(), "x11");
@@ -70,6 +117,7 @@ void X11Road::TearDown() {
   EXPECT_TRUE(NoKeyIsDown());
   platform::InstallDesktop(nullptr);
   EXPECT_TRUE(platform::x11::testing::KeyboardIsClear()) << "after the desktop has gone";
+  ReleaseKeysLeftDown();
 }
 
 MainProgram& X11Road::StartedProgram() {
@@ -91,8 +139,9 @@ MainProgram& X11Road::ListeningIn(platform::HWND window) {
 platform::HWND X11Road::PressTheHotKeyIn(platform::HWND window) {
   MainProgram& program = ListeningIn(window);
   program.SetHotKey(platform::VK_F10);
+  const int releases = program.trigger_releases();
   Program user({"xdotool", "key", "F10"});
-  EXPECT_TRUE(PumpUntil([&] { return program.released_in() != platform::kNoWindow; }));
+  EXPECT_TRUE(PumpUntil([&] { return program.trigger_releases() > releases; }));
   EXPECT_EQ(program.library().HookGetFSMState(), hook_library::FSM_QUIET);
   return program.released_in();
 }
@@ -116,18 +165,41 @@ void FocusAsTheUser(platform::HWND window) {
   RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)});
 }
 
+Terminal::Terminal() {
+  folder_ = (std::filesystem::temp_directory_path() / UniqueName("terminal")).string();
+  std::filesystem::create_directories(folder_);
+  path_ = folder_ + "/typed";
+  const std::string title = UniqueName("xterm");
+  xterm_ = StartXterm(title, "80x24+20+20", "stty raw -echo && exec cat > '" + path_ + "'");
+  window_ = WindowNamed(title);
+  PumpUntil([&] { return std::filesystem::exists(path_); });
+}
+
+Terminal::~Terminal() {
+  xterm_.reset();
+  std::filesystem::remove_all(folder_);
+}
+
+std::string Terminal::Contents() const { return ReadFile(path_); }
+
+std::string Terminal::WaitFor(std::string_view expected, std::chrono::milliseconds limit) const {
+  PumpUntil([&] { return Contents().size() >= expected.size(); }, limit);
+  // A little longer, so that bytes beyond those expected would show.
+  PumpUntil([] { return false; }, 50ms);
+  return Contents();
+}
+
 LineEditorTerminal::LineEditorTerminal() {
   folder_ = (std::filesystem::temp_directory_path() / UniqueName("line")).string();
   std::filesystem::create_directories(folder_);
   path_ = folder_ + "/line";
   const std::string ready = folder_ + "/ready";
   const std::string title = UniqueName("editor");
-  // No settings of the user's: the line editor's own bindings of the terminal's keys.
-  const std::string script = "touch '" + ready + "'; IFS= read -r -e line && printf %s \"$line\" > '" +
-                             path_ + ".new' && mv '" + path_ + ".new' '" + path_ + "'";
-  xterm_ = std::make_unique<Program>(std::vector<std::string>{
-      "env", "LC_ALL=C.UTF-8", "INPUTRC=/dev/null", "xterm", "-u8", "-title", title, "-geometry",
-      "80x24+40+40", "-e", "bash", "--norc", "--noprofile", "-c", script});
+  // No settings of the user's (INPUTRC): the line editor's own bindings of the terminal's keys.
+  const std::string script = "touch '" + ready +
+                             "'; IFS= read -r -e line && printf %s \"$line\" > '" + path_ +
+                             ".new' && mv '" + path_ + ".new' '" + path_ + "'";
+  xterm_ = StartXterm(title, "80x24+40+40", script);
   window_ = WindowNamed(title);
   PumpUntil([&] { return std::filesystem::exists(ready); });
 }

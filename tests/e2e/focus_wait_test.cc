@@ -22,7 +22,7 @@ TEST_P(FocusWait, TheTextFollowsTheHotKeyIntoItsWindowOnceTheFocusIsBack) {
   program_->TypeIt(Expanded("after the hot key{@CR}"), target);
   platform::SetFocus(target);
   ExpectTypingEndedListening();
-  EXPECT_EQ(terminal.WaitFor("after the hot key\r"), "after the hot key\r")
+  EXPECT_EQ(terminal.WaitFor("after the hot key\r", 5s), "after the hot key\r")
       << "nothing of the hot key, then the text";
   EXPECT_EQ(keyword_box.Contents(), "");
   const int expected_starts = GetParam().build == engine::HookLibrary::Build::kQM32DLL ? 1 : 0;

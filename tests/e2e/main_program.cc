@@ -66,8 +66,8 @@ MainProgram::~MainProgram() {
 }
 
 std::int16_t MainProgram::Start() {
-  const bool thunk_ready = library_.InitWin32Thunks();
-  (void)thunk_ready;  // Windows 3.1 has none: QM16DLL then
+  // Windows 3.1 has no thunk: loading takes QM16DLL then.
+  library_.InitWin32Thunks();
   const std::int16_t answer = library_.LoadHookLibrary(window());
   started_ = true;
   if (answer != 0) return answer;
@@ -118,6 +118,7 @@ platform::LRESULT MainProgram::HandleMessage(platform::UINT message, platform::W
         case kHookKeyTriggerReleased:
           // The keyword box would come up now: the program's own window is active.
           released_in_ = TriggerReleaseWindow(lparam);
+          ++trigger_releases_;
           library_.HookSetFSMState(kQuiet);
           return 0;
         default:

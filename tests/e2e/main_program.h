@@ -89,7 +89,9 @@ class MainProgram : public platform::WindowProcedure {
 
   // What the main window has seen.
   const std::vector<std::uint16_t>& reported_downs() const { return reported_downs_; }
+  // The window the trigger was last released in, and how often it was.
   platform::HWND released_in() const { return released_in_; }
+  int trigger_releases() const { return trigger_releases_; }
   int playback_starts() const { return playback_starts_; }
 
   // Runs in the thread that delivers our windows' messages (the caller's loop).
@@ -109,6 +111,7 @@ class MainProgram : public platform::WindowProcedure {
   std::chrono::milliseconds answer_delay_{0};
   std::vector<std::uint16_t> reported_downs_;
   platform::HWND released_in_ = platform::kNoWindow;
+  int trigger_releases_ = 0;
   int playback_starts_ = 0;
 };
 

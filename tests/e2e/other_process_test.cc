@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/backend.h"
 #include "tests/e2e/e2e_fixture.h"
@@ -52,6 +53,7 @@ class OtherProcess : public ::testing::TestWithParam<Road> {
     if (IsSkipped()) return;
     PumpUntil([] { return static_cast<bool>(platform::x11::testing::KeyboardIsClear()); }, 2s);
     EXPECT_TRUE(platform::x11::testing::KeyboardIsClear());
+    ReleaseKeysLeftDown();
   }
 
   // Typed by the user's hands; answers what the terminal holds once it has that much.
@@ -74,7 +76,10 @@ TEST_P(OtherProcess, KilledItLeavesEveryKeyWorking) {
   EXPECT_EQ(Type(terminal, "b", "ab"), "ab");
 }
 
-TEST_P(OtherProcess, KilledWhileTypingItLeavesNoKeyDown) {
+// Typing holds keys down for a moment at a time: a holder killed then must not leave one down.
+class OtherProcessTyping : public OtherProcess {};
+
+TEST_P(OtherProcessTyping, KilledWhileTypingItLeavesNoKeyDown) {
   Terminal terminal;
   FocusAsTheUser(terminal.window());
   Holder holder(GetParam(), {"type", "20000", "1"});
@@ -83,11 +88,20 @@ TEST_P(OtherProcess, KilledWhileTypingItLeavesNoKeyDown) {
   ASSERT_TRUE(PumpUntil([&] { return terminal.Contents().size() >= 100; }));
   holder.Signal(SIGKILL);
   holder.Wait();
-  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(platform::x11::testing::KeyboardIsClear()); },
-                        2s))
+  // What the server had taken from the holder before it died is still played.
+  std::size_t before = terminal.Contents().size();
+  PumpUntil(
+      [&] {
+        PumpUntil([] { return false; }, 200ms);
+        const std::size_t now = terminal.Contents().size();
+        return std::exchange(before, now) == now;
+      },
+      10s);
+  EXPECT_TRUE(
+      PumpUntil([] { return static_cast<bool>(platform::x11::testing::KeyboardIsClear()); }, 2s))
       << platform::x11::testing::KeyboardIsClear().message();
   // Typing stopped with the holder; the user's keys arrive as typed (no Shift left down).
-  const std::size_t before = terminal.Contents().size();
+  before = terminal.Contents().size();
   RunProgram({"xdotool", "type", "end"});
   EXPECT_TRUE(PumpUntil([&] { return terminal.Contents().size() >= before + 3; }));
   const std::string contents = terminal.Contents();
@@ -122,7 +136,8 @@ TEST_P(OtherProcess, WhileItHoldsTheLibraryASecondCopyFindsItTaken) {
   for (const Road& road : AllRoads()) {
     SCOPED_TRACE(road.name);
     Holder second(road);
-    EXPECT_TRUE(second.Said("R -1"));
+    // Its desktop takes a while to open: every key it would grab is the holder's.
+    EXPECT_TRUE(second.Said("R -1", 30s));
     EXPECT_EQ(second.Wait(), 1);
   }
   {
@@ -141,6 +156,7 @@ TEST_P(OtherProcess, WhileItHoldsTheLibraryASecondCopyFindsItTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, OtherProcess, ::testing::ValuesIn(AllRoads()), RoadName);
+INSTANTIATE_TEST_SUITE_P(Roads, OtherProcessTyping, ::testing::ValuesIn(AllRoads()), RoadName);
 
 }  // namespace
 }  // namespace e2e

@@ -32,7 +32,7 @@ TEST_P(TypingRoad, EveryPrintableCharacterAndKeyEscapesArriveByteExact) {
   ExpectTypingEndedListening();
   const std::string expected =
       AsTerminalReceivesIt(EveryPrintableCharacter()) + std::string(kEscapesReceived);
-  EXPECT_EQ(terminal.WaitFor(expected), expected);
+  EXPECT_TRUE(SameBytes(expected, terminal.WaitFor(expected)));
 }
 
 TEST_P(TypingRoad, KeyEscapesEditWhatWasTyped) {
@@ -67,7 +67,9 @@ const PasteCase kPasteCases[] = {
 class PasteRoad : public X11Road {};
 
 TEST_P(PasteRoad, ThePasteKeystrokePastesAnotherClientsClipboard) {
-  const std::string clipboard_text = "from the clipboard: Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5";
+  const std::string clipboard_text =
+      "from the clipboard: Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC 5";
   for (const PasteCase& paste : kPasteCases) {
     SCOPED_TRACE(paste.name);
     Terminal terminal;

@@ -1,7 +1,10 @@
 // The user's own keys while a text is typed on a real X server: none of them is lost, and
-// none lands inside the text; they come before it or after it, in the order they were typed.
+// none lands inside the text (they come before it or after it, in the order they were
+// typed); a modifier the user holds when typing begins is let go for the text and nothing is
+// left down afterwards.
 #include <gtest/gtest.h>
 
+#include "platform/hooks.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -49,7 +52,21 @@ TEST_P(UserKeys, TypedDuringTypingAreNeitherLostNorInterleaved) {
   const std::size_t inside = middle.find_first_of(kLetters);
   EXPECT_EQ(inside, std::string::npos)
       << "a key of the user's at " << inside << " of the text's " << expected.size() << " bytes";
-  EXPECT_TRUE(middle == expected) << "the text arrived as it was typed, besides the user's keys";
+  EXPECT_TRUE(SameBytes(expected, middle)) << "the text as it was typed, besides the user's keys";
+}
+
+TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
+  Terminal terminal;
+  MainProgram& program = ListeningIn(terminal.window());
+  RunProgram({"xdotool", "keydown", "ctrl"});
+  ASSERT_TRUE(
+      PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+  program.TypeIt(Expanded("Held{@CR}"), terminal.window());
+  EXPECT_TRUE(program.WaitForTheEndOfTyping());
+  EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
+  RunProgram({"xdotool", "keyup", "ctrl"});
+  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
+      << NoKeyIsDown().message();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);

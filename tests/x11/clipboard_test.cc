@@ -37,6 +37,17 @@ TEST_F(X11Clipboard, AnotherClientsTextIsReadAsCfText) {
   EXPECT_FALSE(TheClipboard().HasFormat(TheClipboard().RegisterFormat(kFormatName)));
 }
 
+TEST_F(X11Clipboard, AnotherClientsLargeTextIsReadWhole) {
+  // Larger than one request holds: it comes in chunks (INCR).
+  std::string text;
+  while (text.size() < (3u << 20)) text += "line of a large text\n";
+  const auto xclip = OfferWithXclip("clipboard", text);
+  const std::optional<std::string> block = TheClipboard().GetData(CF_TEXT);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->size(), text.size() + text.size() / 21 + 1) << "CR before each LF, a zero";
+  EXPECT_EQ(block->substr(0, 22), "line of a large text\r\n");
+}
+
 TEST_F(X11Clipboard, AnotherClientsLatin1TextIsReadToo) {
   const auto xclip = OfferWithXclip("clipboard", "caf\xE9", "STRING");
   EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "caf\xE9\0"s);

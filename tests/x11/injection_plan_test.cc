@@ -125,7 +125,9 @@ TEST(InjectionPlan, PlaysEventsAsXActions) {
       {"the end of a burst lets go of what is still down",
        {Down(VK_SHIFT), Down(VK_CONTROL), Down('A')},
        {P(kShift), P(kControl), P(kA), R(kA), R(kControl), R(kShift)}},
-      {"a release of a key never pressed does nothing", {Up('A'), Up(VK_SHIFT)}, {}},
+      {"a release of a key the program did not press lets go of it (the user holds it)",
+       {Up('A'), Up(VK_SHIFT), Up(VK_MENU)},
+       {R(kA), R(kShift), R(kAlt)}},
   };
   for (const PlanCase& c : cases) EXPECT_EQ(Plan(c.events), c.actions) << c.what;
 }

@@ -49,5 +49,24 @@ TEST(X11Signals, StoppedOrKilledTheGrabHolderLeavesTheKeyboardWorking) {
   EXPECT_TRUE(KeyboardIsClear());
 }
 
+TEST(X11Signals, KilledWhileTypingTheGrabHolderLeavesNoKeyDown) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+  Terminal terminal;
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+  Program holder({QM_X11_GRAB_HOLDER, "type"}, {}, Program::Errors::kShown);
+  ASSERT_TRUE(Reported(holder, 'R'));
+  ASSERT_TRUE(PumpUntil([&] { return terminal.Contents().size() >= 500; }));
+  kill(holder.pid(), SIGKILL);
+  holder.Wait();
+  // XTest's keys outlive the client that pressed them; the holder's guard lets go of them.
+  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(KeyboardIsClear()); }, 2s))
+      << KeyboardIsClear().message();
+  const std::size_t typed = terminal.Contents().size();
+  RunProgram({"xdotool", "type", "end"});
+  EXPECT_TRUE(PumpUntil([&] { return terminal.Contents().find("end") != std::string::npos; }))
+      << "no Shift held: " << terminal.Contents().substr(typed);
+}
+
 }  // namespace
 }  // namespace platform::x11::testing

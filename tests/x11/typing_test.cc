@@ -51,6 +51,18 @@ TEST_F(X11Typing, LineEndsAndKeysOfKeyEscapes) {
   EXPECT_TRUE(typed[19] == '\x7F' || typed[19] == '\b') << int{typed[19]};
 }
 
+TEST_F(X11Typing, AKeyHeldAcrossAPauseStaysHeld) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  // The program does something else for a while (fetches the clipboard, say).
+  PumpUntil([] { return false; }, 200ms);
+  TypeLikeTheEngine("x");
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  TypeLikeTheEngine("y");
+  EXPECT_EQ(terminal.WaitFor("Xy"), "Xy");
+}
+
 TEST_F(X11Typing, HooksSeeInjectedKeysFirstAndCanSwallowThem) {
   static std::atomic<int> seen_downs{0};
   seen_downs = 0;
@@ -66,13 +78,14 @@ TEST_F(X11Typing, HooksSeeInjectedKeysFirstAndCanSwallowThem) {
   EXPECT_EQ(terminal.WaitFor("ac"), "ac");
 }
 
-TEST_F(X11Typing, AKeyLeftDownIsLetGoAtTheEndOfTheBurst) {
+TEST_F(X11Typing, AKeyLeftDownIsLetGoOnceTheProgramHasNotComeBack) {
   Terminal terminal;
   ASSERT_TRUE(FocusOn(terminal.window()));
   keybd_event(VK_SHIFT, 0, 0, 0);
   keybd_event('A', 0, 0, 0);
   EXPECT_EQ(terminal.WaitFor("A"), "A");
-  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(KeyboardIsClear()); }, 2s));
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0x8000) << "held across a pause";
+  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(KeyboardIsClear()); }, 3s));
   EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
   EXPECT_EQ(GetAsyncKeyState('A') & 0x8000, 0);
 }

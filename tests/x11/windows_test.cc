@@ -2,6 +2,9 @@
 // vanish under our hands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "platform/hooks.h"
 #include "platform/messages.h"
 #include "tests/x11/x11_test_support.h"
@@ -11,19 +14,69 @@ namespace {
 
 using X11Windows = X11DesktopTest;
 
+// The foreground (with a window manager, the window it calls active) follows the focus once
+// the manager has taken note.
+bool InFront(HWND window) {
+  return FocusOn(window) &&
+         PumpUntil([window] { return GetFocus() == window && GetForegroundWindow() == window; });
+}
+
 TEST_F(X11Windows, FocusAndForegroundFollowEachOther) {
   Terminal first;
   Terminal second;
-  ASSERT_TRUE(FocusOn(first.window()));
-  EXPECT_EQ(GetForegroundWindow(), first.window());
-  ASSERT_TRUE(FocusOn(second.window()));
-  EXPECT_EQ(GetForegroundWindow(), second.window());
+  EXPECT_TRUE(InFront(first.window()));
+  EXPECT_TRUE(InFront(second.window()));
   EXPECT_TRUE(SetForegroundWindow(first.window()));
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == first.window(); }));
   // Keys go where the focus is.
   TypeLikeTheEngine("1");
   EXPECT_EQ(first.WaitFor("1"), "1");
   EXPECT_EQ(second.Contents(), "");
+}
+
+struct FocusNews {
+  std::mutex mutex;
+  std::vector<HWND> gaining;
+  HWND refused = kNoWindow;
+
+  bool Heard(HWND window) {
+    std::lock_guard lock(mutex);
+    return std::find(gaining.begin(), gaining.end(), window) != gaining.end();
+  }
+};
+FocusNews focus_news;
+
+LRESULT HearFocus(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_SETFOCUS) {
+    std::lock_guard lock(focus_news.mutex);
+    focus_news.gaining.push_back(wparam);
+    if (wparam == focus_news.refused) return 1;
+  }
+  return CallNextHookEx(0, code, wparam, lparam);
+}
+
+TEST_F(X11Windows, TheFocusHooksHearOfEveryFocusChangeAndMayRefuseOurs) {
+  Terminal first;
+  Terminal second;
+  ASSERT_TRUE(InFront(first.window()));
+  const ScopedHook hook(WH_CBT, HearFocus);
+  // Ours: told before it is made.
+  EXPECT_EQ(SetFocus(second.window()), first.window());
+  EXPECT_TRUE(focus_news.Heard(second.window()));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == second.window(); }));
+  // Another program's: told when the desktop notices it.
+  RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(first.window())});
+  EXPECT_TRUE(PumpUntil([&] {
+    std::lock_guard lock(focus_news.mutex);
+    return !focus_news.gaining.empty() && focus_news.gaining.back() == first.window();
+  }));
+  // A hook may refuse ours.
+  focus_news.refused = second.window();
+  EXPECT_EQ(SetFocus(second.window()), kNoWindow);
+  EXPECT_FALSE(SetForegroundWindow(second.window()));
+  PumpUntil([] { return false; }, 200ms);
+  EXPECT_EQ(GetFocus(), first.window());
+  focus_news.refused = kNoWindow;
 }
 
 TEST_F(X11Windows, WindowsOfOtherProgramsHaveTheirOwnThreadsAndPlaces) {

@@ -103,7 +103,12 @@ Terminal::Terminal() {
   xterm_ = std::make_unique<Program>(std::vector<std::string>{
       "env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-title", title, "-geometry", "80x24+20+20", "-e",
       "sh", "-c", "stty raw -echo && exec cat > '" + path_ + "'"});
-  const std::string found = RunProgram({"xdotool", "search", "--sync", "--name", title});
+  // Once it is on the screen: a window manager gives a window the focus as it appears. A
+  // busy server may turn a client away for a moment: xdotool is asked again then.
+  std::string found;
+  for (int attempt = 0; attempt < 5 && found.empty(); ++attempt) {
+    found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+  }
   window_ = std::stoull(found.substr(0, found.find('\n')));
   PumpUntil([this] { return std::filesystem::exists(path_); });
 }

@@ -8,11 +8,23 @@
 #include <stdexcept>
 
 #include "platform/text_encoding.h"
+#include "platform/x11/x11_connection.h"
 
 namespace platform::x11::testing {
 
+namespace {
+
+// One connection for all the looks the tests take: opening one for each would crowd the
+// server.
+Display* TestDisplay() {
+  static const std::unique_ptr<Connection> connection = Connection::Open();
+  return connection ? connection->display() : nullptr;
+}
+
+}  // namespace
+
 bool IsTopLevelWindow(HWND window) {
-  static Display* const display = XOpenDisplay(nullptr);
+  Display* display = TestDisplay();
   if (display == nullptr) return false;
   Window root = None;
   Window parent = None;
@@ -26,30 +38,27 @@ bool IsTopLevelWindow(HWND window) {
 }
 
 bool KeymapHas(unsigned long keysym) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  const bool has = XKeysymToKeycode(display, keysym) != 0;
-  XCloseDisplay(display);
-  return has;
+  // A connection of its own: a new one reads the keymap as it is now.
+  const std::unique_ptr<Connection> connection = Connection::Open();
+  return connection && XKeysymToKeycode(connection->display(), keysym) != 0;
 }
 
 struct ForeignKeyGrab::Client {
-  Display* display = XOpenDisplay(nullptr);
+  std::unique_ptr<Connection> connection = Connection::Open();
 };
 
 ForeignKeyGrab::ForeignKeyGrab(unsigned long keysym) : client_(std::make_unique<Client>()) {
-  Display* display = client_->display;
-  if (display == nullptr) throw std::runtime_error("no display");
+  if (!client_->connection) throw std::runtime_error("no display");
+  Display* display = client_->connection->display();
   XGrabKey(display, XKeysymToKeycode(display, keysym), AnyModifier, DefaultRootWindow(display),
            False, GrabModeAsync, GrabModeAsync);
   XSync(display, False);
 }
 
-ForeignKeyGrab::~ForeignKeyGrab() { XCloseDisplay(client_->display); }
+ForeignKeyGrab::~ForeignKeyGrab() = default;
 
 ::testing::AssertionResult KeyboardIsClear() {
-  // One connection for all the looks: opening one for each would crowd the server.
-  static Display* const display = XOpenDisplay(nullptr);
+  Display* display = TestDisplay();
   if (display == nullptr) return ::testing::AssertionFailure() << "no display";
   char keys[32] = {};
   XQueryKeymap(display, keys);
@@ -92,8 +101,13 @@ void X11DesktopTest::TearDown() {
 }
 
 bool FocusOn(HWND window) {
-  SetFocus(window);
-  return PumpUntil([window] { return GetFocus() == window; }, 5s);
+  // A window manager gives the focus to a window that has just appeared: ask again until
+  // ours has it.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    SetFocus(window);
+    if (PumpUntil([window] { return GetFocus() == window; }, 500ms)) return true;
+  }
+  return false;
 }
 
 std::string AsTerminalReceivesIt(std::string_view text) {

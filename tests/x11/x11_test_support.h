@@ -61,7 +61,7 @@ class X11DesktopTest : public ::testing::Test {
   std::unique_ptr<InstalledX11Desktop> desktop_;
 };
 
-// Gives the window the focus and waits until the desktop reports it.
+// Gives the window the focus and waits until the desktop reports it (5 s at most).
 bool FocusOn(HWND window);
 
 // A hook of a test, removed with the object.

@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# The main program's road end to end on the X server of $DISPLAY (tests/x11/with-xvfb.sh gives a
+# fresh one): QUILLMRK in a program folder of its own, xterm as the target, xdotool as the
+# user's hands, xclip to read the clipboard.
+#
+#   app_road_test.sh QUILLMRK make_test_dictionary
+#
+# xterm's paste turns each line end into CR (its LF becomes CR, so CR LF arrives as CR CR in a
+# raw terminal) and the Enter key gives CR: the expected bytes are written accordingly.
+set -u
+
+program=$1
+make_dictionary=$2
+source_folder=$(dirname "$program")
+work=$(mktemp -d /tmp/quillmark-app-e2e.XXXXXX)
+folder=$work/program
+mkdir -p "$folder"
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log() { echo "app_road_test: $*" >&2; }
+fail() {
+  log "FAILED: $*"
+  failed=$((failed + 1))
+}
+pass() {
+  log "passed: $*"
+  passed=$((passed + 1))
+}
+
+# Polls a command for up to $1 seconds; its status is the command's last.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ! "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# The program and its libraries, copied: the program finds its folder from its own file.
+cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$folder/"
+dictionary=$folder/ROAD.QMD
+"$make_dictionary" "$dictionary" 20 || exit 1
+printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
+
+write_ini() {
+  printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
+}
+
+# ---- The target: xterm writing what it receives, byte for byte, to a file.
+xterm_window=""
+xterm_pid=""
+start_xterm() {
+  target_file=$work/target-$1.txt
+  : >"$target_file"
+  local title=quillmark-target-$1-$$
+  env LC_ALL=C.UTF-8 xterm -u8 -title "$title" -geometry 80x24+20+20 -e \
+    sh -c "stty raw -echo && exec cat > '$target_file'" &
+  xterm_pid=$!
+  pids+=("$xterm_pid")
+  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
+  [ -n "$xterm_window" ] || {
+    log "xterm did not start"
+    exit 1
+  }
+  # cat runs once stty is done; give the shell its moment.
+  sleep 0.3
+}
+stop_xterm() {
+  kill "$xterm_pid" 2>/dev/null
+  wait "$xterm_pid" 2>/dev/null
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  wait_for 5 focus_is "$1" && sleep 0.3
+}
+focused() { xdotool getwindowfocus 2>/dev/null; }
+focus_is() { [ "$(focused)" = "$1" ]; }
+
+# ---- The program.
+program_pid=""
+program_log=""
+start_program() {
+  program_log=$work/program-$1.log
+  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for 15 main_window_shown || {
+    log "QUILLMRK showed no main window; its windows and output:"
+    local window
+    for window in $(xdotool search --pid "$program_pid" 2>/dev/null); do
+      log "  $window \"$(xdotool getwindowname "$window" 2>/dev/null)\""
+    done
+    cat "$program_log" >&2
+    return 1
+  }
+}
+main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+program_window_focused() {
+  local window
+  window=$(focused)
+  [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
+}
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+# File > Exit from the keyboard on the main window; Alt+F4 (WM_CLOSE through the window
+# manager) when that did not end it.
+stop_program() {
+  local window
+  window=$(xdotool search --name '^Quillmark 5 - ' 2>/dev/null | head -n 1)
+  if [ -n "$window" ]; then
+    xdotool windowmap "$window" 2>/dev/null
+    focus_window "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+  fi
+  if ! wait_for 5 program_ended && [ -n "$window" ]; then
+    focus_window "$window"
+    xdotool key alt+F4
+  fi
+  if ! wait_for 5 program_ended; then
+    fail "QUILLMRK did not end on File > Exit nor on Alt+F4"
+    kill "$program_pid" 2>/dev/null
+  fi
+  wait "$program_pid" 2>/dev/null
+}
+
+target_holds() { cmp -s "$target_file" "$1"; }
+
+# Hot key, keyword, Enter: the expected bytes must arrive in the terminal, and the focus with it.
+expand_by_keyword() {
+  local name=$1 keyword=$2 expected=$3
+  focus_window "$xterm_window" || {
+    fail "$name: the terminal did not get the focus"
+    return
+  }
+  xdotool key F10
+  if ! wait_for 5 program_window_focused; then
+    fail "$name: the keyword box did not get the focus after F10 (focus: $(focused))"
+    return
+  fi
+  local caption
+  caption=$(xdotool getwindowname "$(focused)" 2>/dev/null)
+  case "$caption" in
+  "Quillmark 5 - "*) ;;
+  *) log "$name: focused window is \"$caption\"" ;;
+  esac
+  xdotool type --delay 20 "$keyword"
+  xdotool key Return
+  if wait_for 10 target_holds "$expected"; then
+    pass "$name: the text arrived"
+  else
+    fail "$name: the terminal received:"
+    od -c "$target_file" | head -n 20 >&2
+    log "expected:"
+    od -c "$expected" | head -n 20 >&2
+  fi
+  if wait_for 5 focus_is "$xterm_window"; then
+    pass "$name: the focus returned to the terminal"
+  else
+    fail "$name: the focus is on $(focused), not the terminal $xterm_window"
+  fi
+}
+
+# The expected bytes of the road's entries, as the terminal writes them. $1 is the line end.
+today_text() {
+  local short long
+  short=$(LC_ALL=C date +%-m/%-d/%y)
+  long=$(LC_ALL=C date '+%A, %B %d, %Y')
+  printf 'Short %s long %s%bcafé naïve € 5° ÄÖÜß%bend' "$short" "$long" "$1" "$1"
+}
+
+# ---- Case 1: by the clipboard and the paste keystroke.
+write_ini 1
+start_program clipboard || exit 1
+start_xterm paste
+today_text '\r' >"$work/expected-paste.txt"
+expand_by_keyword "paste" today "$work/expected-paste.txt"
+clipboard=$(xclip -selection clipboard -o 2>/dev/null)
+if [ "$clipboard" = "$(today_text '\n')" ]; then
+  pass "paste: the clipboard holds the expanded text"
+else
+  log "paste: the clipboard holds: $clipboard"
+fi
+stop_xterm
+stop_program
+
+# ---- Case 2: by keystrokes (UseClipboard off), the text with key escapes and the dates.
+write_ini 0
+start_program keystrokes || exit 1
+start_xterm keys
+printf 'a\tb\033[Dc\rd' >"$work/expected-keys.txt"
+expand_by_keyword "keystrokes, key escapes" keys "$work/expected-keys.txt"
+stop_xterm
+start_xterm typed
+today_text '\r' >"$work/expected-typed.txt"
+expand_by_keyword "keystrokes, dates and letters" today "$work/expected-typed.txt"
+stop_xterm
+
+# ---- Case 3: an entry shortcut types its entry at once.
+start_xterm shortcut
+printf 'Best regards,\rQ. Tester' >"$work/expected-shortcut.txt"
+focus_window "$xterm_window"
+xdotool key F9
+if wait_for 10 target_holds "$work/expected-shortcut.txt"; then
+  pass "shortcut: F9 typed its entry"
+else
+  fail "shortcut: the terminal received:"
+  od -c "$target_file" | head -n 10 >&2
+fi
+stop_xterm
+
+# ---- Case 4: a second copy shows its message and ends without touching the settings.
+snapshot() { (cd "$folder" && for f in QUILLMRK.INI PAGES.CFG HISTORY.CFG; do
+  [ -e "$f" ] && { stat -c '%n %s %Y.%y' "$f"; md5sum "$f"; }
+done); }
+before=$(snapshot)
+LC_ALL=C "$folder/QUILLMRK" >"$work/second.log" 2>&1 &
+second_pid=$!
+pids+=("$second_pid")
+message_shown() { xdotool search --name '^Quillmark$' 2>/dev/null | while read -r w; do
+  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$second_pid" ] && echo "$w"; done | grep -q .; }
+if wait_for 15 message_shown; then
+  pass "second copy: its message box is shown"
+  xdotool search --name '^Quillmark$' 2>/dev/null | while read -r w; do
+    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$second_pid" ] && focus_window "$w" && xdotool key Return
+  done
+else
+  fail "second copy: no message box"
+fi
+second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+if wait_for 10 second_ended; then pass "second copy: it ended"; else
+  fail "second copy: it is still running"
+  kill "$second_pid" 2>/dev/null
+fi
+wait "$second_pid" 2>/dev/null
+[ "$(snapshot)" = "$before" ] && pass "second copy: the settings are untouched" ||
+  fail "second copy: the settings changed"
+stop_program
+
+# ---- Case 5: the settings, PAGES.CFG and HISTORY.CFG survive a restart.
+before=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
+grep -q '^UseClipboard=0' "$folder/QUILLMRK.INI" && pass "restart: the INI keeps UseClipboard=0" ||
+  fail "restart: UseClipboard=0 was not kept"
+start_program restart || exit 1
+stop_program
+after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
+[ "$after" = "$before" ] && pass "restart: INI, PAGES.CFG and HISTORY.CFG are kept" ||
+  fail "restart: the files changed: $before / $after"
+grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
+
+log "$passed passed, $failed failed"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
