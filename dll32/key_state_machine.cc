@@ -95,6 +95,9 @@ LRESULT OnHotKeyDown(const KeyEventData& key, int code, WPARAM wparam, LPARAM lp
       if (platform::GetWindow(front, platform::GW_OWNER) != hookState.mainOwner) {
         hookState.targetWindow = calling;
       }
+      // A text still waiting for its window's focus is given up: it would start in this
+      // trigger's window once that has the focus.
+      hookState.waitingForFocus = false;
     }
     hookState.pendingKey = 0;
     hookState.state = FSM_HOTKEYUP;

@@ -58,6 +58,9 @@ class Desktop {
   virtual void KeyboardEvent(std::uint8_t /*vk*/, std::uint8_t /*scan*/, std::uint32_t /*flags*/,
                              std::uintptr_t /*extra*/) {}
   virtual void JournalPlaybackChanged(bool /*installed*/) {}
+  // The first keyboard hook has been installed, or the last removed: a desktop that must
+  // take the keys from other programs to show them to the hooks does so only meanwhile.
+  virtual void KeyboardHookChanged(bool /*installed*/) {}
   virtual HWND GetFocus() { return kNoWindow; }
   virtual HWND SetFocus(HWND /*window*/) { return kNoWindow; }
   virtual HWND GetForegroundWindow() { return kNoWindow; }

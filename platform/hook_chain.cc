@@ -107,6 +107,7 @@ HHOOK SetWindowsHookEx(int id_hook, HookProc procedure) {
   if (id_hook == WH_JOURNALPLAYBACK && first_of_its_type) {
     CurrentDesktop().JournalPlaybackChanged(true);
   }
+  if (id_hook == WH_KEYBOARD && first_of_its_type) CurrentDesktop().KeyboardHookChanged(true);
   return handle;
 }
 
@@ -117,6 +118,7 @@ bool UnhookWindowsHookEx(HHOOK hook) {
   if (*id_hook == WH_JOURNALPLAYBACK && last_of_its_type) {
     CurrentDesktop().JournalPlaybackChanged(false);
   }
+  if (*id_hook == WH_KEYBOARD && last_of_its_type) CurrentDesktop().KeyboardHookChanged(false);
   return true;
 }
 

@@ -29,7 +29,8 @@ constexpr int HC_SKIP = 2;
 constexpr int HC_NOREMOVE = 3;
 constexpr int HCBT_SETFOCUS = 9;
 
-// Key messages.
+// The message that means nothing, and the key messages.
+constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,8 @@ struct X11Desktop::Parts {
   std::unique_ptr<JournalPlayer> journal;
   // The focus the focus hooks last heard of.
   std::atomic<HWND> announced_focus{kNoWindow};
+  // The focus the focus watch last found.
+  std::atomic<HWND> seen_focus{kNoWindow};
 };
 
 void X11Desktop::AnnounceFocus(Parts& parts) {
@@ -61,6 +64,12 @@ void X11Desktop::AnnounceFocus(Parts& parts) {
   const HWND before = parts.announced_focus.exchange(focus);
   if (focus != before) {
     RunCbtHooks(HCBT_SETFOCUS, focus, static_cast<LPARAM>(before));
+  }
+  // The program that got the focus takes its next message: its message hooks see it. (The
+  // focus set by this program is announced to the focus hooks when it is asked for, but the
+  // message is taken only once the focus has arrived.)
+  if (parts.seen_focus.exchange(focus) != focus && focus != kNoWindow && !IsOwnWindow(focus)) {
+    RunGetMessageHooks(MSG{focus, WM_NULL, 0, 0});
   }
 }
 
@@ -85,13 +94,21 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
 X11Desktop::X11Desktop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {
   // The key watcher keeps a burst open between the events of a journal that plays (a
   // journal hook the 32-bit library installs while it types with keybd_event never does).
+  // The journal waits while this many of its keys are on their way: enough to keep the
+  // keyboard busy while the journal makes the next ones, few enough that a text whose window
+  // has gone is not typed on for long.
+  constexpr std::size_t kJournalLead = 128;
   parts_->journal = std::make_unique<JournalPlayer>(
       [this](const EVENTMSG& event) { PlayJournalEvent(event); },
-      [watcher = parts_->watcher.get()](bool playing) { watcher->SetJournalPlaying(playing); });
+      [watcher = parts_->watcher.get()](bool playing) { watcher->SetJournalPlaying(playing); },
+      [queue = &parts_->queue] { return queue->in_flight() >= kJournalLead; });
+  parts_->queue.SetPlayedListener(
+      [journal = parts_->journal.get()] { journal->KeyboardCaughtUp(); });
 }
 
 X11Desktop::~X11Desktop() {
   for (int slot : {kDesktopSlot, kWatcherSlot, kClipboardSlot}) SignalGuard::CutOnCrash(slot, -1);
+  parts_->queue.SetPlayedListener(nullptr);
   parts_->journal.reset();
   // The watcher goes first: it lets go of its grab and of every key it pressed.
   parts_->watcher.reset();
@@ -173,6 +190,8 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
   parts_->keys.Apply(KeySource::kInjected, vk, down);
   parts_->queue.Push({vk, down});
 }
+
+void X11Desktop::KeyboardHookChanged(bool installed) { parts_->watcher->WatchKeys(installed); }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
   if (parts_->journal) parts_->journal->SetInstalled(installed);

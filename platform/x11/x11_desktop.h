@@ -29,6 +29,7 @@ class X11Desktop : public Desktop {
   void KeyboardEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
                      std::uintptr_t extra) override;
   void JournalPlaybackChanged(bool installed) override;
+  void KeyboardHookChanged(bool installed) override;
   HWND GetFocus() override;
   HWND SetFocus(HWND window) override;
   HWND GetForegroundWindow() override;

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform::x11 {
@@ -19,6 +20,7 @@ void InjectionQueue::Push(InjectedKey key) {
     std::lock_guard lock(mutex_);
     was_empty = keys_.empty();
     keys_.push_back(key);
+    ++in_flight_;
   }
   if (was_empty) {
     const std::uint64_t one = 1;
@@ -39,6 +41,27 @@ std::vector<InjectedKey> InjectionQueue::TakeAll() {
 bool InjectionQueue::empty() const {
   std::lock_guard lock(mutex_);
   return keys_.empty();
+}
+
+std::size_t InjectionQueue::in_flight() const {
+  std::lock_guard lock(mutex_);
+  return in_flight_;
+}
+
+void InjectionQueue::Played(std::size_t count) {
+  {
+    std::lock_guard lock(mutex_);
+    in_flight_ -= std::min(count, in_flight_);
+  }
+  // Under a lock of its own (the listener may ask how many keys are in flight): it is not
+  // called once it has been taken away.
+  std::lock_guard lock(listener_mutex_);
+  if (played_listener_) played_listener_();
+}
+
+void InjectionQueue::SetPlayedListener(std::function<void()> listener) {
+  std::lock_guard lock(listener_mutex_);
+  played_listener_ = std::move(listener);
 }
 
 }  // namespace platform::x11

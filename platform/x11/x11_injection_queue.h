@@ -3,7 +3,9 @@
 // never waits; the watcher is woken through a file descriptor it polls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -25,12 +27,21 @@ class InjectionQueue {
   // Everything queued so far, in order.
   std::vector<InjectedKey> TakeAll();
   bool empty() const;
+  // Keys pushed and not played on the X keyboard yet.
+  std::size_t in_flight() const;
+  // The watcher has played this many of the keys it took; the listener hears of it, on the
+  // watcher's thread.
+  void Played(std::size_t count);
+  void SetPlayedListener(std::function<void()> listener);
   // Readable while something is queued; the watcher polls it.
   int wake_fd() const { return wake_fd_; }
 
  private:
   mutable std::mutex mutex_;
   std::vector<InjectedKey> keys_;
+  std::size_t in_flight_ = 0;
+  std::mutex listener_mutex_;
+  std::function<void()> played_listener_;
   int wake_fd_;
 };
 

@@ -46,8 +46,11 @@ void DelayedPost::Run() {
 }
 
 JournalPlayer::JournalPlayer(std::function<void(const EVENTMSG&)> play,
-                             std::function<void(bool)> playing)
-    : play_(std::move(play)), playing_(std::move(playing)), window_(*this) {}
+                             std::function<void(bool)> playing, std::function<bool()> behind)
+    : play_(std::move(play)),
+      playing_(std::move(playing)),
+      behind_(std::move(behind)),
+      window_(*this) {}
 
 void JournalPlayer::SetInstalled(bool installed) {
   installed_ = installed;
@@ -64,9 +67,24 @@ LRESULT JournalPlayer::HandleMessage(UINT message, WPARAM wparam, LPARAM) {
   return 0;
 }
 
+void JournalPlayer::KeyboardCaughtUp() {
+  if (behind_ && behind_()) return;
+  const WPARAM generation = waiting_generation_.exchange(0);
+  if (generation != 0) PostMessage(window_.handle(), kPlayMessage, generation, 0);
+}
+
+bool JournalPlayer::WaitForKeyboard(WPARAM generation) {
+  if (!behind_ || !behind_()) return false;
+  waiting_generation_ = generation;
+  // The keyboard may have caught up before the wait was noted: then no one would wake us.
+  if (behind_()) return true;
+  return waiting_generation_.exchange(0) == 0;
+}
+
 void JournalPlayer::Play(WPARAM generation) {
   for (int i = 0; i < kEventsPerTurn; ++i) {
     if (!installed_ || generation != generation_) return;
+    if (WaitForKeyboard(generation)) return;
     EVENTMSG event{};
     const LRESULT wait = RunJournalGetNext(event);
     // The hook may have ended the playback inside the request: nothing to play then.

@@ -3,7 +3,11 @@
 // player: a posted message to a window of its own asks for the next events, on the thread
 // that made the desktop, and a wait the hook asks for posts the message again later. A
 // hook installed and removed while its thread is busy (the 32-bit library types with
-// keybd_event meanwhile) is never asked.
+// keybd_event meanwhile) is never asked. Windows asks a journal for its next event once the
+// one before has been taken from the input; the player keeps as close: while the keys it has
+// played are still on their way to the X keyboard, it asks for no more, and goes on when the
+// keyboard has caught up. So the journal never runs far ahead of what is typed, and ends
+// when its text has been typed, not when it has been queued.
 #pragma once
 
 #include <atomic>
@@ -52,20 +56,29 @@ class JournalPlayer : public WindowProcedure {
   static constexpr int kEventsPerTurn = 64;
 
   // play plays one event; playing hears when the journal starts to play events (the first
-  // one of an installation) and when it ends.
-  JournalPlayer(std::function<void(const EVENTMSG&)> play, std::function<void(bool)> playing);
+  // one of an installation) and when it ends; behind says whether the keyboard is so far
+  // behind the events played that the player waits for it.
+  JournalPlayer(std::function<void(const EVENTMSG&)> play, std::function<void(bool)> playing,
+                std::function<bool()> behind);
 
   // From SetWindowsHookEx and its removal, on any thread.
   void SetInstalled(bool installed);
   bool installed() const { return installed_; }
+  // From any thread: the keyboard has played some of the events.
+  void KeyboardCaughtUp();
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   static constexpr UINT kPlayMessage = WM_USER + 1;
   void Play(WPARAM generation);
+  // True when the player must wait for the keyboard; it is woken by KeyboardCaughtUp then.
+  bool WaitForKeyboard(WPARAM generation);
 
   std::function<void(const EVENTMSG&)> play_;
   std::function<void(bool)> playing_;
+  std::function<bool()> behind_;
+  // The generation that waits for the keyboard, 0 for none.
+  std::atomic<WPARAM> waiting_generation_{0};
   std::atomic<bool> installed_{false};
   // Each installation starts its own playback; messages of an earlier one are ignored.
   std::atomic<WPARAM> generation_{0};

@@ -56,6 +56,7 @@ KeyWatcher::~KeyWatcher() {
   stopping_ = true;
   Wake();
   if (thread_.joinable()) thread_.join();
+  settled_changed_.notify_all();
   if (wake_fd_ >= 0) close(wake_fd_);
 }
 
@@ -88,8 +89,31 @@ void KeyWatcher::SetUp() {
   num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
   user_group_ = state.group;
   keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
-  grab_.Grab();
   XSync(display_, False);
+}
+
+void KeyWatcher::WatchKeys(bool watch) {
+  constexpr std::chrono::seconds kLongest{5};
+  keys_wanted_ = watch;
+  const unsigned asked = ++keys_asked_;
+  Wake();
+  if (std::this_thread::get_id() == thread_.get_id()) return;  // done on the way back
+  std::unique_lock lock(settled_mutex_);
+  settled_changed_.wait_for(
+      lock, kLongest, [&] { return static_cast<int>(keys_settled_ - asked) >= 0 || stopping_; });
+}
+
+void KeyWatcher::SettleKeysWanted() {
+  const unsigned asked = keys_asked_;
+  if (!keys_wanted_ && grab_.grabbed()) grab_.Ungrab();
+  GrabWhenSettled();
+  if (keys_settled_ == asked) return;
+  XSync(display_, False);
+  {
+    std::lock_guard lock(settled_mutex_);
+    keys_settled_ = asked;
+  }
+  settled_changed_.notify_all();
 }
 
 void KeyWatcher::Run() {
@@ -97,6 +121,7 @@ void KeyWatcher::Run() {
     ProcessEvents();
     PlayQueued();
     CheckTimers();
+    SettleKeysWanted();
     XFlush(display_);
     Wait();
   }
@@ -222,6 +247,16 @@ void KeyWatcher::OnRawKey(const RawKey& key) {
     return;
   }
   if (burst_.active() && burst_.TakeEcho(key)) return;
+  if (server_grabbed_) {
+    // The hooks it goes to may ask the server for something on another connection, which
+    // would wait for the burst's end: the key waits for it instead.
+    deferred_user_keys_.push_back(key);
+    return;
+  }
+  OnUserRawKey(key);
+}
+
+void KeyWatcher::OnUserRawKey(const RawKey& key) {
   if (holding_ && !key.press) {
     held_back_.emplace_back(key.keycode, false);
     return;
@@ -286,11 +321,23 @@ bool KeyWatcher::IsOwnKey(std::uint8_t keycode, bool press) const {
 
 void KeyWatcher::AwaitOwnKey(std::uint8_t keycode, bool press) {
   constexpr std::chrono::milliseconds kLongest{100};
+  // A key that has not come through by then may have gone nowhere.
+  constexpr std::chrono::milliseconds kFocusLook{2};
   own_key_ = std::pair{keycode, press};
-  const Clock::time_point end = Clock::now() + kLongest;
-  while (own_key_ && Clock::now() < end) {
+  const Clock::time_point start = Clock::now();
+  bool focus_looked_at = false;
+  while (own_key_ && Clock::now() < start + kLongest) {
     ProcessEvents();
     if (!own_key_) break;
+    if (!focus_looked_at && Clock::now() >= start + kFocusLook) {
+      // Without a focus (its window has just gone) the server drops key events, and no
+      // grab brings them to us: nothing more will come.
+      focus_looked_at = true;
+      Window focus = None;
+      int revert_to = 0;
+      XGetInputFocus(display_, &focus, &revert_to);
+      if (focus == None) break;
+    }
     pollfd input{connection_->fd(), POLLIN, 0};
     poll(&input, 1, 1);
   }
@@ -301,8 +348,9 @@ void KeyWatcher::HoldBack(std::uint8_t keycode, bool press) {
   held_back_.emplace_back(keycode, press);
   // The event goes nowhere, and the grab it brought ends at once: our own keys that follow
   // pass the grab afresh, each replayed on its own. (Kept active, the grab would bring them
-  // in a state that cannot always be replayed.)
-  XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+  // in a state that cannot always be replayed.) The grab ends while the keyboard is still
+  // frozen: thawed first, the events queued behind this one would go to the grab, not to
+  // the focus, and be lost.
   XUngrabKeyboard(display_, CurrentTime);
   active_grab_key_ = 0;
   XFlush(display_);
@@ -339,7 +387,7 @@ void KeyWatcher::SendHeldBackKeys() {
 }
 
 void KeyWatcher::GrabWhenSettled() {
-  if (suspended_ || playing_ || grab_.grabbed()) return;
+  if (!keys_wanted_ || suspended_ || playing_ || grab_.grabbed()) return;
   if (regrab_at_ && Clock::now() < *regrab_at_) return;
   regrab_at_.reset();
   grab_.Grab();
@@ -370,6 +418,7 @@ void KeyWatcher::PlayQueued() {
     playing_ = true;
   }
   burst_.Play(keys);
+  queue_.Played(keys.size());
   burst_end_ = Clock::now() + kBurstSettleTime;
 }
 
@@ -379,6 +428,9 @@ void KeyWatcher::PauseBurst() {
   if (server_grabbed_) {
     XUngrabServer(display_);
     server_grabbed_ = false;
+    std::vector<RawKey> deferred = std::move(deferred_user_keys_);
+    deferred_user_keys_.clear();
+    for (const RawKey& key : deferred) OnUserRawKey(key);
   }
   ProcessEvents();  // the burst's own echoes are still told apart here
   burst_.ForgetEchoes();
@@ -432,11 +484,14 @@ void KeyWatcher::CheckTimers() {
 
 void KeyWatcher::WatchFocus(Clock::time_point now) {
   // Focus changes come from every program and the window manager, and X tells them only to
-  // the windows concerned: the focus hooks hear of them by a look at the focus now and then.
-  if (!focus_watch_ || !HasHooks(WH_CBT)) {
+  // the windows concerned: the focus and message hooks hear of them by a look at the focus
+  // now and then.
+  if (!focus_watch_ || (!HasHooks(WH_CBT) && !HasHooks(WH_GETMESSAGE))) {
     focus_due_.reset();
     return;
   }
+  // The look goes through the desktop's connection, which waits while the server is ours.
+  if (server_grabbed_) return;
   if (focus_due_ && now < *focus_due_) return;
   focus_watch_();
   focus_due_ = now + kFocusWatchInterval;

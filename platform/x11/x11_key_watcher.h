@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -49,13 +51,17 @@ class KeyWatcher {
   // Looks at the focus and tells the focus hooks when it has changed.
   using FocusWatch = std::function<void()>;
 
-  // Starts the thread; answers once the grab is in place. Nothing when no connection
-  // opens.
+  // Starts the thread; answers once it watches the keyboard. Nothing when no connection
+  // opens. The keys are grabbed only while some keyboard hook wants them (WatchKeys).
   static std::unique_ptr<KeyWatcher> Start(const char* display_name, KeyState& keys,
                                            X11KeyboardLayout& layout, InjectionQueue& queue,
                                            int signal_fd, FocusWatch focus_watch);
   ~KeyWatcher();
   KeyWatcher(const KeyWatcher&) = delete;
+  // From any thread: whether key presses go to the keyboard hooks (grabbed) or pass
+  // untouched. Answers once the watcher has done what it can of it (a grab waits while the
+  // program types or a window manager takes its keys again).
+  void WatchKeys(bool watch);
   KeyWatcher& operator=(const KeyWatcher&) = delete;
 
   // While the journal plays, a burst stays open between its events.
@@ -73,6 +79,8 @@ class KeyWatcher {
   void OnGrabbedPress(const XKeyEvent& event);
   void OnGrabbedRelease(const XKeyEvent& event);
   void OnRawKey(const RawKey& key);
+  // A key of the user's (or of another client's), past the checks for our own.
+  void OnUserRawKey(const RawKey& key);
   void OnKeyboardEvent(const XEvent& event);
   void RefreshKeymap();
   // A window manager grabs its keys again after every keymap change: our grab waits.
@@ -97,6 +105,8 @@ class KeyWatcher {
   void OnSignal();
   void Suspend();
   void CheckTimers();
+  // Grabs or lets go of the keys as WatchKeys asked, and says so.
+  void SettleKeysWanted();
   void WatchFocus(Clock::time_point now);
   int PollTimeout() const;
   void Wait();
@@ -125,8 +135,16 @@ class KeyWatcher {
   bool keymap_notice_ = false;  // the server told of a keymap change (AwaitKeymapNotice)
   bool map_notice_ = false;     // ... of a new mapping, not of a switch of groups
   bool suspended_ = false;
+  // WatchKeys: what was asked for, each request counted, and the last request settled.
+  std::atomic<bool> keys_wanted_{false};
+  std::atomic<unsigned> keys_asked_{0};
+  unsigned keys_settled_ = 0;
+  std::mutex settled_mutex_;
+  std::condition_variable settled_changed_;
   bool server_grabbed_ = false;  // for the burst
-  bool holding_ = false;         // the burst plays a journal: the user's keys wait
+  // The user's keys that came while the server was ours, in order.
+  std::vector<RawKey> deferred_user_keys_;
+  bool holding_ = false;  // the burst plays a journal: the user's keys wait
   std::optional<std::pair<std::uint8_t, bool>> own_key_;  // sent, not yet let through
   std::vector<std::pair<std::uint8_t, bool>> held_back_;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active

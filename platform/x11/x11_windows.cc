@@ -74,7 +74,14 @@ HWND DesktopWindows::Focus() {
     focus = child != None ? ClientWindowBelow(child, kFrameDepth) : None;
   }
   if (focus == None || focus == root_) return kNoWindow;
-  return ClientWindowOf(focus);
+  if (focus != focus_asked_) {
+    focus_client_ = ClientWindowOf(focus);
+    // Kept only when it cannot change while the focus stays: a client that has no WM_STATE
+    // yet may get one, and be framed, once a window manager takes it.
+    const bool settled = HasWmState(focus_client_) || !WindowManagerActivates();
+    focus_asked_ = settled ? focus : None;
+  }
+  return focus_client_;
 }
 
 HWND DesktopWindows::Foreground() {
@@ -97,6 +104,14 @@ bool DesktopWindows::Activate(HWND handle) {
     event.xclient.data.l[0] = kSourcePager;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // A manager that holds the window active already does nothing more, also when the
+    // keyboard focus has gone elsewhere (to none, as the last window went): the focus is set
+    // as well, where the window can take it.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, *window, &attributes) &&
+        attributes.map_state == IsViewable) {
+      XSetInputFocus(display_, *window, RevertToParent, CurrentTime);
+    }
   } else {
     XRaiseWindow(display_, *window);
     XSetInputFocus(display_, *window, RevertToParent, CurrentTime);

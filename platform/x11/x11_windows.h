@@ -53,6 +53,10 @@ class DesktopWindows {
   Display* display_;
   Window root_;
   Atom wm_state_, net_active_window_, net_supported_, net_supporting_wm_check_, net_wm_pid_;
+  // The focus window X named last and the client window found for it: the focus is asked
+  // for with every key, and the walk to the client costs several round trips.
+  Window focus_asked_ = None;
+  Window focus_client_ = None;
 };
 
 }  // namespace platform::x11

@@ -9,6 +9,12 @@
 # raw terminal) and the Enter key gives CR: the expected bytes are written accordingly.
 set -u
 
+# The test run puts Qt on its offscreen platform for the window tests; this test needs the real
+# display. Qt's D-Bus link keeps a buffer to the end of the process, which the leak checker of a
+# sanitizer build would report as the program's.
+export QT_QPA_PLATFORM=xcb
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 program=$1
 make_dictionary=$2
 source_folder=$(dirname "$program")
@@ -137,6 +143,11 @@ stop_program() {
     kill "$program_pid" 2>/dev/null
   fi
   wait "$program_pid" 2>/dev/null
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "QUILLMRK ended with status $status; its output:"
+    cat "$program_log" >&2
+  fi
 }
 
 target_holds() { cmp -s "$target_file" "$1"; }
@@ -248,6 +259,11 @@ if wait_for 10 second_ended; then pass "second copy: it ended"; else
   kill "$second_pid" 2>/dev/null
 fi
 wait "$second_pid" 2>/dev/null
+second_status=$?
+[ "$second_status" -eq 0 ] || {
+  fail "second copy: it ended with status $second_status; its output:"
+  cat "$work/second.log" >&2
+}
 [ "$(snapshot)" = "$before" ] && pass "second copy: the settings are untouched" ||
   fail "second copy: the settings changed"
 stop_program

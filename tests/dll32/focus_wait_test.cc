@@ -78,6 +78,24 @@ TEST_P(FocusWaitTest, Qm32dllTargetsTheWindowTheTriggerWasReleasedIn) {
   EXPECT_EQ(platform::GetFocus(), other);
 }
 
+// A text whose target never got the focus (its window went) is given up at the next trigger:
+// it must not start later in the window of that trigger.
+TEST_P(FocusWaitTest, Qm32dllANewTriggerEndsTheWaitOfATextThatNeverStarted) {
+  if (is16()) GTEST_SKIP() << "QM16DLL waits for its own target";
+  StartPlaybackOnRequest();
+  library().DisplayText("old", 1, FSM_LISTEN, 0);
+  desktop().SetFocus(main());  // the target did not take the focus
+  const HWND other = desktop().CreateWindow();
+  library().SetFSMState(FSM_LISTEN);
+  desktop().SetFocus(other);
+  PressTrigger();
+  desktop().TakeMessage(other, kPaint);
+  library().WaitingForInsertDone();
+  EXPECT_TRUE(desktop().RunUntilIdle());
+  EXPECT_EQ(StartRequests(), 0u);
+  EXPECT_EQ(desktop().window(other).text(), "");
+}
+
 // The message hook runs on any program's thread while the typing timer asks on the main
 // program's: however they meet, one of them starts the text.
 TEST_P(FocusWaitTest, TwoThreadsSeeingTheFocusArriveStartTheTextOnce) {

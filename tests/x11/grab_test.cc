@@ -140,14 +140,15 @@ TEST(X11GrabRefused, AKeyAnotherClientHoldsIsWatchedNotSwallowedAndSaidSoOnce) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
   const ForeignKeyGrab other(XK_F8);
-  ::testing::internal::CaptureStderr();
   const InstalledX11Desktop desktop;
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("F8"), std::string::npos) << said;
+  // The keys are grabbed once a keyboard hook wants them.
+  ::testing::internal::CaptureStderr();
   const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
     seen.Add(vk, data);
     return vk == VK_F1 + 7 ? 1 : CallNextHookEx(0, code, vk, data);
   });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("F8"), std::string::npos) << said;
   const ScopedHook tell_the_test(WH_KEYBOARD, Recorder);
   RunProgram({"xdotool", "key", "F8"});
   EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 2; }))

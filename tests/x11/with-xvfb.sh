@@ -22,26 +22,19 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A display number is free when no server holds its lock file; Xvfb refuses a taken one.
-number=90
-while [ "$number" -lt 190 ]; do
-  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-    Xvfb ":$number" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-    server_pid=$!
-    tries=0
-    while [ "$tries" -lt 100 ] && kill -0 "$server_pid" 2>/dev/null &&
-      [ ! -e "/tmp/.X11-unix/X$number" ]; do
-      sleep 0.05
-      tries=$((tries + 1))
-    done
-    if kill -0 "$server_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
-      break
-    fi
-    server_pid=""
-  fi
-  number=$((number + 1))
+# Xvfb takes the first free display number itself and writes it to the descriptor named:
+# two runs started at once never share a server.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number_file" >/dev/null 2>&1 &
+server_pid=$!
+tries=0
+while [ "$tries" -lt 200 ] && kill -0 "$server_pid" 2>/dev/null && [ ! -s "$number_file" ]; do
+  sleep 0.05
+  tries=$((tries + 1))
 done
-if [ -z "$server_pid" ]; then
+number=$(tr -dc 0-9 <"$number_file")
+rm -f "$number_file"
+if [ -z "$number" ] || ! kill -0 "$server_pid" 2>/dev/null; then
   echo "$0: no X server could be started" >&2
   exit 1
 fi
