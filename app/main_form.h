@@ -505,6 +505,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   bool minimize_notified_ = false;
   bool topmost_ = false;
   bool deactivate_handler_on_ = false;
+  // The desktop told of another program's activation (WM_ACTIVATEAPP) before Qt did: Qt's
+  // report of it is the same deactivation.
+  bool early_deactivation_ = false;
   // The entry commands come with the entry editor.
   bool entry_commands_available_ = false;
 };

@@ -13,6 +13,7 @@
 #include "app/main_form.h"
 #include "app/qt_edit_control.h"
 #include "app/qt_text.h"
+#include "platform/desktop.h"
 #include "platform/hooks.h"
 #include "platform/messages.h"
 
@@ -139,6 +140,7 @@ QWidget* TMainForm::ActiveForm() const {
 }
 
 void TMainForm::ApplicationActivate() {
+  platform::CurrentDesktop().ApplicationActivated();
   LockMainControls(false);
   if (hook_.HookGetFSMState() == hook_library::FSM_LISTEN) {
     hook_.HookSetFSMState(hook_library::FSM_QUIET);

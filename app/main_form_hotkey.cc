@@ -2,6 +2,7 @@
 // messages. Key reports are sent from inside another program's key handling: their handlers
 // answer at once and show no window; whatever shows a window runs from the trigger's posted
 // release.
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -59,6 +60,14 @@ platform::LRESULT TMainForm::HandleMessage(platform::UINT message, platform::WPA
         return 0;
       case engine::UM_STARTTYPING:
         Guarded([this] { StartTyping(); });
+        return 0;
+      case platform::WM_ACTIVATEAPP:
+        // Another program has the focus while Qt still thinks ours active.
+        if (wparam == 0 && deactivate_handler_on_ && !early_deactivation_ &&
+            QGuiApplication::applicationState() == Qt::ApplicationActive) {
+          early_deactivation_ = true;
+          Guarded([this] { ApplicationDeactivate(); });
+        }
         return 0;
       case WM_CLOSE:
         close();

@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QUrl>
+#include <utility>
 
 #include "app/dictionary_grid.h"
 #include "app/help_viewer.h"
@@ -99,6 +100,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  if (platform::ActivateAppWindow() == Handle()) {
+    platform::SetActivateAppWindow(platform::kNoWindow);
+  }
   Timer1.stop();
   // FormDestroy: the hooks once more (each step is safe to repeat).
   ShutdownHooks();
@@ -167,13 +171,16 @@ void TMainForm::FormCreate() {
           [this](Qt::ApplicationState state) {
             Guarded([this, state] {
               if (state == Qt::ApplicationActive) {
+                early_deactivation_ = false;
                 ApplicationActivate();
-              } else if (deactivate_handler_on_) {
+              } else if (deactivate_handler_on_ && !std::exchange(early_deactivation_, false)) {
                 ApplicationDeactivate();
               }
             });
           });
   deactivate_handler_on_ = true;
+  // The desktop may tell of another program's activation before Qt does.
+  platform::SetActivateAppWindow(Handle());
 }
 
 void TMainForm::OpenFirstDictionary() {

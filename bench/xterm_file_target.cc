@@ -12,22 +12,16 @@
 namespace app_bench {
 
 using platform::x11::testing::Program;
-using platform::x11::testing::RunProgram;
+using platform::x11::testing::StartFileTerminal;
 
 XtermFileTarget::XtermFileTarget(const std::string& folder, const std::string& name)
     : path_(folder + "/" + name + ".txt") {
   const std::string title = "quillmark-bench-" + name + "-" + std::to_string(getpid());
-  xterm_ = std::make_unique<Program>(std::vector<std::string>{
-      "env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-title", title, "-geometry", "80x24+20+20", "-e",
-      "sh", "-c", "stty raw -echo && exec cat > '" + path_ + "'"});
-  // Not timed: xdotool finds it once it is on the screen. A busy server may turn a client
-  // away for a moment, so it is asked again then.
-  std::string found;
-  for (int attempt = 0; attempt < 5 && found.empty(); ++attempt) {
-    found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
-  }
-  if (found.empty()) throw platform::Exception("xterm did not come on the screen");
-  window_ = std::stoul(found.substr(0, found.find('\n')));
+  // Not timed.
+  platform::HWND window = platform::kNoWindow;
+  xterm_ = StartFileTerminal(path_, title, window);
+  if (window == platform::kNoWindow) throw platform::Exception("xterm did not come on the screen");
+  window_ = window;
   // The shell opens the file once stty has put the terminal in raw mode.
   struct stat status {};
   if (!PollUntil([this, &status] { return stat(path_.c_str(), &status) == 0; }, 10s, 1ms)) {

@@ -61,6 +61,9 @@ class Desktop {
   // The first keyboard hook has been installed, or the last removed: a desktop that must
   // take the keys from other programs to show them to the hooks does so only meanwhile.
   virtual void KeyboardHookChanged(bool /*installed*/) {}
+  // The program's toolkit says one of its windows is active now: a desktop that tells the
+  // program when another program takes the focus from it (WM_ACTIVATEAPP) watches from here.
+  virtual void ApplicationActivated() {}
   virtual HWND GetFocus() { return kNoWindow; }
   virtual HWND SetFocus(HWND /*window*/) { return kNoWindow; }
   virtual HWND GetForegroundWindow() { return kNoWindow; }

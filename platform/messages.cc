@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -215,5 +216,13 @@ int DispatchPostedMessages() {
 void SetPostedMessageWakeup(std::function<void()> wakeup) {
   Registry().SetWakeup(std::move(wakeup));
 }
+
+namespace {
+std::atomic<HWND> activate_app_window{kNoWindow};
+}  // namespace
+
+void SetActivateAppWindow(HWND window) { activate_app_window = window; }
+
+HWND ActivateAppWindow() { return activate_app_window; }
 
 }  // namespace platform

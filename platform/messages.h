@@ -45,6 +45,14 @@ int DispatchPostedMessages();
 // loop can schedule DispatchPostedMessages.
 void SetPostedMessageWakeup(std::function<void()> wakeup);
 
+// Sent (wParam FALSE) to the window named here when the keyboard focus leaves this program's
+// windows for another program's: a desktop whose toolkit tells of that late (X11) tells it
+// at once, before a key typed in the other program reaches the keyboard hooks. kNoWindow
+// names none.
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
+void SetActivateAppWindow(HWND window);
+HWND ActivateAppWindow();
+
 // An owned registration: the window lives as long as the object.
 class OwnWindow {
  public:

@@ -51,15 +51,30 @@ struct X11Desktop::Parts {
   std::unique_ptr<JournalPlayer> journal;
   // The focus the focus hooks last heard of.
   std::atomic<HWND> announced_focus{kNoWindow};
-  // The focus the focus watch last found.
+  // The focus the focus watch last found, and whether it was one of this program's windows.
   std::atomic<HWND> seen_focus{kNoWindow};
+  std::atomic<bool> focus_is_ours{false};
 };
 
 void X11Desktop::AnnounceFocus(Parts& parts) {
   HWND focus = kNoWindow;
+  bool ours = false;
   {
     std::lock_guard lock(parts.connection_mutex);
     focus = parts.windows.Focus();
+    // Whose the focus is matters only when it has moved.
+    if (focus != parts.seen_focus) {
+      ours = focus != kNoWindow && parts.windows.Owner(focus) == kProgramOwner;
+    } else {
+      ours = parts.focus_is_ours;
+    }
+  }
+  // The program hears at once that another program has the focus now (its toolkit tells it
+  // later): a key typed there next must find the hooks listening.
+  if (parts.focus_is_ours.exchange(ours) && !ours) {
+    const HWND listener = ActivateAppWindow();
+    constexpr unsigned kAnswerTime = 100;
+    if (listener != kNoWindow) SendMessageTimeout(listener, WM_ACTIVATEAPP, 0, 0, kAnswerTime);
   }
   const HWND before = parts.announced_focus.exchange(focus);
   if (focus != before) {
@@ -81,7 +96,12 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
   auto parts = std::make_unique<Parts>(std::move(guard), std::move(connection));
   Parts* watched = parts.get();
   parts->watcher = KeyWatcher::Start(display_name, parts->keys, parts->layout, parts->queue,
-                                     parts->signals.fd(), [watched] { AnnounceFocus(*watched); });
+                                     parts->signals.fd(), [watched](bool before_key) {
+                                       // Before a key, the focus matters only when it was ours.
+                                       if (!before_key || watched->focus_is_ours) {
+                                         AnnounceFocus(*watched);
+                                       }
+                                     });
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
   if (!parts->watcher || !selections) return nullptr;
   parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
@@ -192,6 +212,13 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
 }
 
 void X11Desktop::KeyboardHookChanged(bool installed) { parts_->watcher->WatchKeys(installed); }
+
+void X11Desktop::ApplicationActivated() {
+  // The focus watch may not have looked while the program's window had the focus: the next
+  // look finds out afresh whose the focus is.
+  parts_->seen_focus = kNoWindow;
+  parts_->focus_is_ours = true;
+}
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
   if (parts_->journal) parts_->journal->SetInstalled(installed);

@@ -30,6 +30,7 @@ class X11Desktop : public Desktop {
                      std::uintptr_t extra) override;
   void JournalPlaybackChanged(bool installed) override;
   void KeyboardHookChanged(bool installed) override;
+  void ApplicationActivated() override;
   HWND GetFocus() override;
   HWND SetFocus(HWND window) override;
   HWND GetForegroundWindow() override;

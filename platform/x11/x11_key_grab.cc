@@ -3,14 +3,16 @@
 #include <X11/XKBlib.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/x11/x11_errors.h"
 
 namespace platform::x11 {
 namespace {
 
-constexpr int kModifierCombinations = 256;
+constexpr unsigned kModifierCombinations = 256;
 
 void GrabKey(Display* display, Window root, int keycode, unsigned modifiers) {
   XGrabKey(display, keycode, modifiers, root, False, GrabModeAsync, GrabModeSync);
@@ -54,8 +56,27 @@ void KeyGrab::Grab() {
   for (int keycode = min_keycode; keycode <= max_keycode && keycode < 256; ++keycode) {
     keycodes.push_back(static_cast<std::uint8_t>(keycode));
   }
-  for (std::uint8_t keycode : GrabEach(keycodes)) refused_[keycode] = GrabEachModifier(keycode);
+  const unsigned live = LiveModifiers();
+  for (std::uint8_t keycode : GrabEach(keycodes)) {
+    refused_[keycode] = GrabEachModifier(keycode, live);
+  }
   ReportRefused();
+}
+
+unsigned KeyGrab::LiveModifiers() const {
+  // A modifier no key sets never shows in a key's state: its combinations need no grab. (The
+  // server checks each new grab of a key against all its grabs: every combination left out
+  // makes the others cheaper.) A keymap change grabs again, with the modifiers it brings.
+  XModifierKeymap* map = XGetModifierMapping(display_);
+  if (map == nullptr) return kModifierCombinations - 1;
+  const std::unique_ptr<XModifierKeymap, decltype(&XFreeModifiermap)> owned(map, &XFreeModifiermap);
+  unsigned live = 0;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int i = 0; i < map->max_keypermod; ++i) {
+      if (map->modifiermap[modifier * map->max_keypermod + i] != 0) live |= 1u << modifier;
+    }
+  }
+  return live;
 }
 
 std::vector<std::uint8_t> KeyGrab::GrabEach(const std::vector<std::uint8_t>& keycodes) {
@@ -70,16 +91,23 @@ std::vector<std::uint8_t> KeyGrab::GrabEach(const std::vector<std::uint8_t>& key
   return refused;
 }
 
-std::bitset<256> KeyGrab::GrabEachModifier(std::uint8_t keycode) {
+std::bitset<256> KeyGrab::GrabEachModifier(std::uint8_t keycode, unsigned live) {
+  // The combinations not grabbed count as refused: such a press is watched, not swallowed.
+  std::bitset<256> refused;
+  std::vector<unsigned> combinations;
+  for (unsigned modifiers = 0; modifiers < kModifierCombinations; ++modifiers) {
+    if ((modifiers & ~live) == 0) {
+      combinations.push_back(modifiers);
+    } else {
+      refused[modifiers] = true;
+    }
+  }
   ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
   const unsigned long first_serial = NextRequest(display_);
-  for (int modifiers = 0; modifiers < kModifierCombinations; ++modifiers) {
-    GrabKey(display_, root_, keycode, static_cast<unsigned>(modifiers));
-  }
+  for (unsigned modifiers : combinations) GrabKey(display_, root_, keycode, modifiers);
   trap.Failed();
-  std::bitset<256> refused;
-  for (std::size_t index : FailedIndexes(trap, first_serial, kModifierCombinations)) {
-    refused[index] = true;
+  for (std::size_t index : FailedIndexes(trap, first_serial, combinations.size())) {
+    refused[combinations[index]] = true;
   }
   return refused;
 }

@@ -35,7 +35,9 @@ class KeyGrab {
  private:
   // Grabs each listed key with the modifiers asked for; answers those refused.
   std::vector<std::uint8_t> GrabEach(const std::vector<std::uint8_t>& keycodes);
-  std::bitset<256> GrabEachModifier(std::uint8_t keycode);
+  std::bitset<256> GrabEachModifier(std::uint8_t keycode, unsigned live_modifiers);
+  // The modifiers some key of the keymap sets.
+  unsigned LiveModifiers() const;
   // Says once which keys another client holds.
   void ReportRefused();
 

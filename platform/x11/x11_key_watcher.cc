@@ -204,6 +204,9 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     HoldBack(keycode, true);
     return;
   }
+  // A change of focus the watch has not seen yet is told before the key (as a desktop tells
+  // the activation of another program before its first key).
+  if (focus_watch_ && !server_grabbed_) focus_watch_(true);
   if (user_keys_.Press(keycode, NumLockIn(event.state))) {
     // Swallowed: the keyboard stays ours, and the next event is decided like this one.
     if (active_grab_key_ == 0) active_grab_key_ = keycode;
@@ -493,7 +496,7 @@ void KeyWatcher::WatchFocus(Clock::time_point now) {
   // The look goes through the desktop's connection, which waits while the server is ours.
   if (server_grabbed_) return;
   if (focus_due_ && now < *focus_due_) return;
-  focus_watch_();
+  focus_watch_(false);
   focus_due_ = now + kFocusWatchInterval;
 }
 

@@ -48,8 +48,9 @@ class KeyWatcher {
   static constexpr std::chrono::milliseconds kFocusWatchInterval{50};
   static constexpr std::chrono::milliseconds kLongestSleep{250};
 
-  // Looks at the focus and tells the focus hooks when it has changed.
-  using FocusWatch = std::function<void()>;
+  // Looks at the focus and tells the focus hooks when it has changed; before_key when a key
+  // press is about to go to the keyboard hooks.
+  using FocusWatch = std::function<void(bool before_key)>;
 
   // Starts the thread; answers once it watches the keyboard. Nothing when no connection
   // opens. The keys are grabbed only while some keyboard hook wants them (WatchKeys).

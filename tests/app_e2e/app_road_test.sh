@@ -208,6 +208,30 @@ else
   log "paste: the clipboard holds: $clipboard"
 fi
 stop_xterm
+
+# ---- Case 1b: the hot key pressed at once after another program took the focus from the
+# program's window: it must find the hook listening, not go to that program.
+start_xterm quick
+focus_window "$xterm_window"
+xdotool key F10
+if wait_for 5 program_window_focused; then
+  xdotool windowactivate --sync "$xterm_window" 2>/dev/null || xdotool windowfocus --sync "$xterm_window"
+  xdotool key F10
+  if wait_for 5 program_window_focused; then
+    pass "quick hot key: the keyword box came back"
+  else
+    fail "quick hot key: the keyword box did not come back (focus: $(focused))"
+  fi
+  if [ -s "$target_file" ]; then
+    fail "quick hot key: the terminal received:"
+    od -c "$target_file" | head -n 5 >&2
+  else
+    pass "quick hot key: nothing of it reached the terminal"
+  fi
+else
+  fail "quick hot key: the keyword box did not get the focus after the first F10"
+fi
+stop_xterm
 stop_program
 
 # ---- Case 2: by keystrokes (UseClipboard off), the text with key escapes and the dates.

@@ -94,22 +94,27 @@ std::string RunProgram(const std::vector<std::string>& argv, const std::string& 
   return program.Output();
 }
 
-Terminal::Terminal() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / UniqueName("terminal");
-  std::filesystem::create_directories(folder);
-  path_ = (folder / "typed").string();
-  const std::string title = UniqueName("xterm");
-  xterm_ = std::make_unique<Program>(std::vector<std::string>{
+std::unique_ptr<Program> StartFileTerminal(const std::string& path, const std::string& title,
+                                           HWND& window) {
+  auto xterm = std::make_unique<Program>(std::vector<std::string>{
       "env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-title", title, "-geometry", "80x24+20+20", "-e",
-      "sh", "-c", "stty raw -echo && exec cat > '" + path_ + "'"});
+      "sh", "-c", "stty raw -echo && exec cat > '" + path + "'"});
   // Once it is on the screen: a window manager gives a window the focus as it appears. A
   // busy server may turn a client away for a moment: xdotool is asked again then.
   std::string found;
   for (int attempt = 0; attempt < 5 && found.empty(); ++attempt) {
     found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
   }
-  window_ = std::stoull(found.substr(0, found.find('\n')));
+  window = found.empty() ? kNoWindow : std::stoull(found.substr(0, found.find('\n')));
+  return xterm;
+}
+
+Terminal::Terminal() {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / UniqueName("terminal");
+  std::filesystem::create_directories(folder);
+  path_ = (folder / "typed").string();
+  xterm_ = StartFileTerminal(path_, UniqueName("xterm"), window_);
   PumpUntil([this] { return std::filesystem::exists(path_); });
 }
 

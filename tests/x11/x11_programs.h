@@ -46,6 +46,11 @@ std::string RunProgram(const std::vector<std::string>& argv, const std::string& 
 
 // An xterm whose typed input goes byte for byte into a file (the terminal in raw mode:
 // Enter arrives as CR). The file holds UTF-8.
+// Starts an xterm in raw mode that writes every byte it receives to the file at path, and
+// waits until it is on the screen; window is its window then, kNoWindow when it never came.
+std::unique_ptr<Program> StartFileTerminal(const std::string& path, const std::string& title,
+                                           HWND& window);
+
 class Terminal {
  public:
   Terminal();
