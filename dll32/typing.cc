@@ -129,6 +129,9 @@ HookInt DisplayText32(platform::HWND target, std::uint8_t after, std::uint32_t d
   s.delay = delay;
   const platform::HWND recorded = s.targetWindow;
   if (recorded != platform::kNoWindow && platform::GetFocus() != recorded) {
+    // A window that has gone never gets the focus back: waiting for it would start the text
+    // whenever a later window came to carry its handle.
+    if (!platform::IsWindow(recorded)) return 0;
     s.waitingForFocus = true;
     platform::SetFocus(recorded);
     return 0;

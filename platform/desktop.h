@@ -64,6 +64,8 @@ class Desktop {
   // The program's toolkit says one of its windows is active now: a desktop that tells the
   // program when another program takes the focus from it (WM_ACTIVATEAPP) watches from here.
   virtual void ApplicationActivated() {}
+  // Whether the window still exists (a desktop that cannot tell answers true).
+  virtual bool IsWindow(HWND /*window*/) const { return true; }
   virtual HWND GetFocus() { return kNoWindow; }
   virtual HWND SetFocus(HWND /*window*/) { return kNoWindow; }
   virtual HWND GetForegroundWindow() { return kNoWindow; }

@@ -159,6 +159,8 @@ void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::u
   CurrentDesktop().KeyboardEvent(vk, scan, flags, extra);
 }
 
+bool IsWindow(HWND window) { return CurrentDesktop().IsWindow(window); }
+
 HWND GetFocus() { return CurrentDesktop().GetFocus(); }
 
 HWND SetFocus(HWND window) { return CurrentDesktop().SetFocus(window); }

@@ -98,6 +98,7 @@ void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::u
 
 // Focus, foreground and window relations.
 constexpr UINT GW_OWNER = 4;
+bool IsWindow(HWND window);
 HWND GetFocus();
 HWND SetFocus(HWND window);
 HWND GetForegroundWindow();

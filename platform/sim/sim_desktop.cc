@@ -31,7 +31,8 @@ void SimDesktop::SetKeyboardLayout(const KeyboardLayout* layout) {
 }
 
 HWND SimDesktop::CreateWindow(const SimWindowOptions& options) {
-  const HWND handle = ++last_window_;
+  const bool reuse = options.reused_handle != kNoWindow && !IsWindow(options.reused_handle);
+  const HWND handle = reuse ? options.reused_handle : ++last_window_;
   SimWindowOptions own = options;
   if (own.thread == 0) own.thread = ++last_thread_;
   windows_.emplace(handle, SimWindow(handle, own));

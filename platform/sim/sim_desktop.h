@@ -102,7 +102,7 @@ class SimDesktop : public Desktop {
   HWND CreateWindow(const SimWindowOptions& options = {});
   void DescribeOwnWindow(HWND own_window, const SimWindowOptions& options);
   void DestroyWindow(HWND window);
-  bool IsWindow(HWND window) const;
+  bool IsWindow(HWND window) const override;
   SimWindow& window(HWND window) { return windows_.at(window); }
   bool IsThreadAttached(std::uint32_t attach, std::uint32_t to) const;
 

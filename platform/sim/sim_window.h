@@ -17,6 +17,9 @@ struct SimWindowOptions {
   HWND owner = kNoWindow;
   POINT caret{};   // client coordinates
   POINT origin{};  // screen position of the client area
+  // The handle of a window that has gone, given to the new one as an X server reuses ids;
+  // kNoWindow: a handle never used before.
+  HWND reused_handle = kNoWindow;
 };
 
 // A key message as it reached a window.

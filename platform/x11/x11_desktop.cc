@@ -224,6 +224,12 @@ void X11Desktop::JournalPlaybackChanged(bool installed) {
   if (parts_->journal) parts_->journal->SetInstalled(installed);
 }
 
+bool X11Desktop::IsWindow(HWND window) const {
+  if (IsOwnWindow(window)) return true;
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.Exists(window);
+}
+
 HWND X11Desktop::GetFocus() {
   std::lock_guard lock(parts_->connection_mutex);
   return parts_->windows.Focus();

@@ -31,6 +31,7 @@ class X11Desktop : public Desktop {
   void JournalPlaybackChanged(bool installed) override;
   void KeyboardHookChanged(bool installed) override;
   void ApplicationActivated() override;
+  bool IsWindow(HWND window) const override;
   HWND GetFocus() override;
   HWND SetFocus(HWND window) override;
   HWND GetForegroundWindow() override;

@@ -192,6 +192,14 @@ Window DesktopWindows::ClientWindowBelow(Window window, int depth) {
   return window;
 }
 
+bool DesktopWindows::Exists(HWND handle) {
+  const std::optional<Window> window = XWindowOf(handle);
+  if (!window) return false;
+  ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, *window, &attributes) != 0 && !trap.Failed();
+}
+
 bool DesktopWindows::HasWmState(Window window) {
   Atom type = None;
   int format = 0;

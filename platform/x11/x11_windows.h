@@ -41,6 +41,8 @@ class DesktopWindows {
   // Stands for the thread of a window: the X client that made it.
   std::uint32_t ClientOf(HWND window) const;
   bool ToScreen(HWND window, POINT& point);
+  // Whether the X window of another program's handle still exists.
+  bool Exists(HWND window);
 
  private:
   Window ClientWindowOf(Window window);

@@ -96,6 +96,23 @@ TEST_P(FocusWaitTest, Qm32dllANewTriggerEndsTheWaitOfATextThatNeverStarted) {
   EXPECT_EQ(desktop().window(other).text(), "");
 }
 
+// A text for a window that has gone does not wait for it: a later window given the same
+// handle must not get it.
+TEST_P(FocusWaitTest, Qm32dllDoesNotWaitForAWindowThatHasGone) {
+  if (is16()) GTEST_SKIP() << "QM16DLL waits through its focus hook";
+  StartPlaybackOnRequest();
+  desktop().DestroyWindow(target_);
+  EXPECT_EQ(library().DisplayText("old", 1, FSM_LISTEN, 0), 0);
+  const HWND successor = desktop().CreateWindow({.reused_handle = target_});
+  ASSERT_EQ(successor, target_);
+  desktop().SetFocus(successor);
+  desktop().TakeMessage(successor, kPaint);
+  library().WaitingForInsertDone();
+  EXPECT_TRUE(desktop().RunUntilIdle());
+  EXPECT_EQ(StartRequests(), 0u);
+  EXPECT_EQ(desktop().window(successor).text(), "");
+}
+
 // The message hook runs on any program's thread while the typing timer asks on the main
 // program's: however they meet, one of them starts the text.
 TEST_P(FocusWaitTest, TwoThreadsSeeingTheFocusArriveStartTheTextOnce) {
