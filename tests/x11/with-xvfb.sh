@@ -39,6 +39,13 @@ if [ -z "$number" ] || ! kill -0 "$server_pid" 2>/dev/null; then
   exit 1
 fi
 export DISPLAY=":$number"
+# Ready once a client gets in (a server of a run that has just ended may still hold the
+# name for a moment).
+tries=0
+while [ "$tries" -lt 100 ] && ! xdpyinfo >/dev/null 2>&1; do
+  sleep 0.05
+  tries=$((tries + 1))
+done
 
 if [ -n "$window_manager" ]; then
   openbox >/dev/null 2>&1 &
