@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -86,6 +87,16 @@ KeyDelayProbe::~KeyDelayProbe() = default;
 std::vector<double> KeyDelayProbe::delays_ms() {
   std::lock_guard lock(watch_->mutex);
   return watch_->delays;
+}
+
+DelayFigures FiguresOf(std::vector<double> delays_ms) {
+  if (delays_ms.empty()) return {};
+  std::sort(delays_ms.begin(), delays_ms.end());
+  const auto at = [&delays_ms](double share) {
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(delays_ms.size()));
+    return delays_ms[std::min(delays_ms.size() - 1, index)];
+  };
+  return {at(0.5), at(0.99), delays_ms.size()};
 }
 
 }  // namespace platform::x11::testing

@@ -2,6 +2,7 @@
 // of its own, and notes the time between: the delay a keyboard grab adds to every key.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -24,5 +25,13 @@ class KeyDelayProbe {
   struct Watch;
   std::unique_ptr<Watch> watch_;
 };
+
+// The median and the 99th percentile of the delays measured, in milliseconds.
+struct DelayFigures {
+  double median = 0;
+  double p99 = 0;
+  std::size_t keys = 0;
+};
+DelayFigures FiguresOf(std::vector<double> delays_ms);
 
 }  // namespace platform::x11::testing

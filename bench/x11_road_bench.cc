@@ -8,15 +8,16 @@
 //   program running, and with the program's keyboard filter installed, quiet (every key
 //   passes unreported) and listening (every key reported to the main window and answered),
 //   from the server's taking the key to the terminal's getting it: median and 99th percentile.
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/throughput.h"
 #include "bench/x11_key_delay_probe.h"
 #include "dll32/hook_messages.h"
 #include "platform/backend.h"
@@ -30,6 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using platform::x11::testing::DelayFigures;
+using platform::x11::testing::FiguresOf;
 using platform::x11::testing::Program;
 using platform::x11::testing::RunProgram;
 using platform::x11::testing::Terminal;
@@ -93,21 +96,6 @@ std::string Without(std::string text, char dropped) {
   return text;
 }
 
-struct Throughput {
-  double characters_per_second = 0;
-  bool every_byte = false;
-};
-
-Throughput Median(std::vector<Throughput> runs) {
-  std::sort(runs.begin(), runs.end(), [](const Throughput& a, const Throughput& b) {
-    return a.characters_per_second < b.characters_per_second;
-  });
-  Throughput median = runs[runs.size() / 2];
-  median.every_byte =
-      std::all_of(runs.begin(), runs.end(), [](const Throughput& run) { return run.every_byte; });
-  return median;
-}
-
 // The time from the start of typing until the terminal holds every byte expected.
 template <typename Type>
 Throughput Measure(MessageLoop& loop, const Terminal& terminal, std::size_t characters,
@@ -163,12 +151,6 @@ Throughput MeasureRoad(MessageLoop& loop, const e2e::Road& road, const std::stri
   return Median(runs);
 }
 
-struct DelayFigures {
-  double median = 0;
-  double p99 = 0;
-  std::size_t keys = 0;
-};
-
 DelayFigures MeasureKeyDelay(MessageLoop& loop) {
   Terminal terminal;
   RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
@@ -183,13 +165,7 @@ DelayFigures MeasureKeyDelay(MessageLoop& loop) {
     loop.RunUntil([] { return false; }, 100ms);
     delays = probe.delays_ms();
   }
-  if (delays.empty()) return {};
-  std::sort(delays.begin(), delays.end());
-  const auto at = [&delays](double share) {
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(delays.size()));
-    return delays[std::min(delays.size() - 1, index)];
-  };
-  return {at(0.5), at(0.99), delays.size()};
+  return FiguresOf(std::move(delays));
 }
 
 // With the program of the road running, its filter installed and the key state set.

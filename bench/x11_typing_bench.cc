@@ -8,13 +8,14 @@
 // - the delay the keyboard hook adds to every key press: 1,000 key presses by xdotool, with
 //   and without the hook installed, from the server's taking the key to the terminal's
 //   getting it (median and 99th percentile).
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/throughput.h"
 #include "bench/x11_key_delay_probe.h"
 #include "dll32/hook_messages.h"
 #include "platform/desktop.h"
@@ -88,11 +89,6 @@ class InstalledDesktop {
   std::unique_ptr<Desktop> previous_;
 };
 
-struct Throughput {
-  double characters_per_second = 0;
-  bool every_byte = false;
-};
-
 // The terminal gets what the text holds; the line ends as CR, or as LF from xdotool, which
 // types a line end as Linefeed.
 template <typename Type>
@@ -113,13 +109,7 @@ template <typename Type>
 Throughput Measure(const std::string& text, const std::string& expected, const Type& type) {
   std::vector<Throughput> runs;
   for (int run = 0; run < kRuns; ++run) runs.push_back(MeasureOnce(text, expected, type));
-  std::sort(runs.begin(), runs.end(), [](const Throughput& a, const Throughput& b) {
-    return a.characters_per_second < b.characters_per_second;
-  });
-  Throughput median = runs[runs.size() / 2];
-  median.every_byte =
-      std::all_of(runs.begin(), runs.end(), [](const Throughput& run) { return run.every_byte; });
-  return median;
+  return Median(runs);
 }
 
 // The journal of the 16-bit road: the events served one at a time, without delay.
@@ -173,12 +163,6 @@ Throughput MeasureHookLibrary(hook_library_test::Build build, const std::string&
   return figures;
 }
 
-struct DelayFigures {
-  double median = 0;
-  double p99 = 0;
-  std::size_t keys = 0;
-};
-
 DelayFigures MeasureKeyDelay() {
   Terminal terminal;
   RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
@@ -193,13 +177,7 @@ DelayFigures MeasureKeyDelay() {
     PumpUntil([] { return false; }, 100ms);
     delays = probe.delays_ms();
   }
-  if (delays.empty()) return {};
-  std::sort(delays.begin(), delays.end());
-  const auto at = [&delays](double share) {
-    return delays[std::min(delays.size() - 1,
-                           static_cast<std::size_t>(share * static_cast<double>(delays.size())))];
-  };
-  return {at(0.5), at(0.99), delays.size()};
+  return FiguresOf(std::move(delays));
 }
 
 void PrintThroughput(const char* road, const Throughput& figures, double xdotool) {

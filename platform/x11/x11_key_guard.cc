@@ -1,13 +1,14 @@
 #include "platform/x11/x11_key_guard.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/x11/x11_keys_down.h"
 
 namespace platform::x11 {
 namespace {
@@ -44,14 +45,7 @@ void CloseAllBut(int keep) {
   if (count == 1 && said == kGoodbye) _exit(0);
   Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
   if (display != nullptr) {
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
-    for (int keycode = 8; keycode < 256; ++keycode) {
-      if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
-        XTestFakeKeyEvent(display, static_cast<unsigned>(keycode), False, CurrentTime);
-      }
-    }
-    XSync(display, False);
+    LetGoOfKeysDown(display);
     XCloseDisplay(display);
   }
   _exit(0);

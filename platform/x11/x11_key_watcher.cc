@@ -13,6 +13,7 @@
 
 #include "platform/hooks.h"
 #include "platform/x11/x11_keymap_reader.h"
+#include "platform/x11/x11_keys_down.h"
 #include "platform/x11/x11_signals.h"
 
 namespace platform::x11 {
@@ -440,7 +441,7 @@ void KeyWatcher::PauseBurst() {
   playing_ = false;
   burst_end_.reset();
   // The keys the burst holds are the program's, not the user's.
-  user_keys_.Reconcile(KeysDown() & ~burst_.HeldKeycodes());
+  user_keys_.Reconcile(KeycodesDown(display_) & ~burst_.HeldKeycodes());
   if (burst_.HoldsKeys()) {
     release_due_ = Clock::now() + kHeldKeyTime;
   } else {
@@ -455,18 +456,8 @@ void KeyWatcher::FinishBurst() {
   ProcessEvents();  // the echoes of its releases are still told apart here
   burst_.Close();
   release_due_.reset();
-  user_keys_.Reconcile(KeysDown());
+  user_keys_.Reconcile(KeycodesDown(display_));
   if (!spares_.slots().empty()) spare_restore_ = Clock::now() + kSpareHoldTime;
-}
-
-std::bitset<256> KeyWatcher::KeysDown() {
-  char keys[32] = {};
-  XQueryKeymap(display_, keys);
-  std::bitset<256> down;
-  for (int keycode = 0; keycode < 256; ++keycode) {
-    down[static_cast<std::size_t>(keycode)] = (keys[keycode / 8] >> (keycode % 8)) & 1;
-  }
-  return down;
 }
 
 void KeyWatcher::CheckTimers() {

@@ -112,7 +112,6 @@ class KeyWatcher {
   int PollTimeout() const;
   void Wait();
   void Wake();
-  std::bitset<256> KeysDown();
   bool NumLockIn(unsigned state) const { return (state & num_lock_mask_) != 0; }
 
   std::unique_ptr<Connection> connection_;

@@ -1,7 +1,6 @@
 #include "tests/e2e/e2e_fixture.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/hooks.h"
 #include "platform/streams.h"
+#include "platform/x11/x11_keys_down.h"
 
 namespace e2e {
 namespace {
@@ -93,14 +93,7 @@ std::string UniqueName(std::string_view what) {
 void ReleaseKeysLeftDown() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
-  for (int keycode = 8; keycode < 256; ++keycode) {
-    if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
-      XTestFakeKeyEvent(display, static_cast<unsigned>(keycode), False, CurrentTime);
-    }
-  }
-  XSync(display, False);
+  platform::x11::LetGoOfKeysDown(display);
   XCloseDisplay(display);
 }
 

@@ -4,11 +4,14 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/text_encoding.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keys_down.h"
 
 namespace platform::x11::testing {
 
@@ -60,13 +63,12 @@ ForeignKeyGrab::~ForeignKeyGrab() = default;
 ::testing::AssertionResult KeyboardIsClear() {
   Display* display = TestDisplay();
   if (display == nullptr) return ::testing::AssertionFailure() << "no display";
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
+  const std::bitset<256> keycodes = KeycodesDown(display);
   XkbStateRec state{};
   XkbGetState(display, XkbUseCoreKbd, &state);
   std::string down;
-  for (int keycode = 0; keycode < 256; ++keycode) {
-    if ((keys[keycode / 8] >> (keycode % 8)) & 1) down += " " + std::to_string(keycode);
+  for (std::size_t keycode = 0; keycode < keycodes.size(); ++keycode) {
+    if (keycodes[keycode]) down += " " + std::to_string(keycode);
   }
   if (!down.empty()) return ::testing::AssertionFailure() << "keycodes down:" << down;
   if (state.base_mods != 0 || state.latched_mods != 0) {
