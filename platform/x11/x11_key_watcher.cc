@@ -48,6 +48,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       grab_(display_, connection_->root()),
       raw_keys_(display_, connection_->root()),
+      keyboards_(display_),
       user_keys_(keys, layout),
       spares_(display_),
       burst_(display_, spares_, [this] { AwaitKeymapNotice(); }),
@@ -84,13 +85,20 @@ void KeyWatcher::SetUp() {
   constexpr unsigned kEvents = XkbStateNotifyMask | XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
   XkbSelectEvents(display_, XkbUseCoreKbd, kEvents, kEvents);
   num_lock_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  ReadKeyboardState();
+  XSync(display_, False);
+}
+
+void KeyWatcher::ReadKeyboardState() {
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);
   grab_modifiers_ = state.compat_grab_mods;
   num_lock_on_ = (state.locked_mods & num_lock_mask_) != 0;
-  user_group_ = state.group;
   keys_.SetLocks((state.locked_mods & LockMask) != 0, num_lock_on_, false);
-  XSync(display_, False);
+  if (state.group != user_group_) {
+    user_group_ = state.group;
+    keymap_stale_ = true;
+  }
 }
 
 void KeyWatcher::WatchKeys(bool watch) {
@@ -176,7 +184,11 @@ void KeyWatcher::Dispatch(XEvent& event) {
       }
       return;
     case GenericEvent:
-      if (const std::optional<RawKey> key = raw_keys_.Read(event)) OnRawKey(*key);
+      if (const std::optional<RawKey> key = keyboards_.Read(event)) {
+        held_back_.emplace_back(key->keycode, key->press);
+      } else if (const std::optional<RawKey> raw = raw_keys_.Read(event)) {
+        OnRawKey(*raw);
+      }
       return;
     default:
       if (event.type == xkb_event_base_) OnKeyboardEvent(event);
@@ -201,13 +213,15 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     XFlush(display_);
     return;
   }
-  if (holding_) {
+  // While a journal plays, or a burst has the server (the hooks could not ask it for
+  // anything on another connection), the user's key waits for the end.
+  if (holding_ || server_grabbed_) {
     HoldBack(keycode, true);
     return;
   }
   // A change of focus the watch has not seen yet is told before the key (as a desktop tells
   // the activation of another program before its first key).
-  if (focus_watch_ && !server_grabbed_) focus_watch_(true);
+  if (focus_watch_) focus_watch_(true);
   if (user_keys_.Press(keycode, NumLockIn(event.state))) {
     // Swallowed: the keyboard stays ours, and the next event is decided like this one.
     if (active_grab_key_ == 0) active_grab_key_ = keycode;
@@ -227,7 +241,7 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
   bool ours = IsOwnKey(keycode, false);
   if (ours) own_key_.reset();
   ours = ours || (burst_.active() && burst_.TakeEcho({keycode, false, true}));
-  if (!ours && holding_) {
+  if (!ours && (holding_ || server_grabbed_)) {
     HoldBack(keycode, false);
     return;
   }
@@ -388,6 +402,8 @@ void KeyWatcher::SendHeldBackKeys() {
     burst_.SendUserKey(keycode, press);
   }
   burst_.SendOneByOne(nullptr);
+  // Their echoes are here when the burst's are told apart for the last time.
+  XSync(display_, False);
 }
 
 void KeyWatcher::GrabWhenSettled() {
@@ -408,12 +424,8 @@ void KeyWatcher::PlayQueued() {
       burst_.SendOneByOne(
           [this](std::uint8_t keycode, bool press) { AwaitOwnKey(keycode, press); });
     } else {
-      // A burst is one piece, as keybd_event's keys are in Windows' input: the server takes
-      // no other client's requests meanwhile (the user's keys typed with XTest come before
-      // or after the text, not inside it). Our own keys do not go through the grab: a round
-      // trip for each would cap the burst.
-      XGrabServer(display_);
-      server_grabbed_ = true;
+      TakeServer();
+      // Our own keys do not go through the grab: a round trip for each would cap the burst.
       grab_.Ungrab();
     }
     spare_restore_.reset();
@@ -426,16 +438,53 @@ void KeyWatcher::PlayQueued() {
   burst_end_ = Clock::now() + kBurstSettleTime;
 }
 
+void KeyWatcher::TakeServer() {
+  // As keybd_event's keys are in Windows' input, the user's keys come before or after the
+  // text, not inside it: the server takes no other client's requests meanwhile (keys typed
+  // with XTest wait), and the keyboards' keys come here, to be sent after it.
+  XGrabServer(display_);
+  server_grabbed_ = true;
+  spares_.AlsoWriteTo(keyboards_.Hold());
+  // No other key can come now: the echoes of the burst's own keys and of its modifiers would
+  // only flood this connection while the burst is sent.
+  raw_keys_.Listen(false);
+  XkbSelectEvents(display_, XkbUseCoreKbd, XkbStateNotifyMask, 0);
+}
+
+void KeyWatcher::ReleaseServer() {
+  raw_keys_.Listen(true);
+  XkbSelectEvents(display_, XkbUseCoreKbd, XkbStateNotifyMask, XkbStateNotifyMask);
+  ReadKeyboardState();
+  ProcessEvents();
+  // Sent at once: the hooks that hear of the user's keys now may wait for the server on
+  // another connection.
+  XUngrabServer(display_);
+  XFlush(display_);
+  server_grabbed_ = false;
+  std::vector<RawKey> deferred = std::move(deferred_user_keys_);
+  deferred_user_keys_.clear();
+  for (const RawKey& key : deferred) OnUserRawKey(key);
+}
+
+void KeyWatcher::LetGoOfKeyboards() {
+  // The keyboards stay held while their keys are sent: a key typed meanwhile follows them.
+  for (;;) {
+    ProcessEvents();
+    if (held_back_.empty()) break;
+    SendHeldBackKeys();
+  }
+  keyboards_.LetGo();
+  spares_.AlsoWriteTo({});
+  ProcessEvents();
+  // A key typed at the very moment the keyboards were let go.
+  if (!held_back_.empty()) SendHeldBackKeys();
+}
+
 void KeyWatcher::PauseBurst() {
   burst_.Pause();
-  if (holding_) SendHeldBackKeys();
-  if (server_grabbed_) {
-    XUngrabServer(display_);
-    server_grabbed_ = false;
-    std::vector<RawKey> deferred = std::move(deferred_user_keys_);
-    deferred_user_keys_.clear();
-    for (const RawKey& key : deferred) OnUserRawKey(key);
-  }
+  if (server_grabbed_) ReleaseServer();
+  if (holding_ || !held_back_.empty()) SendHeldBackKeys();
+  if (!keyboards_.devices().empty()) LetGoOfKeyboards();
   ProcessEvents();  // the burst's own echoes are still told apart here
   burst_.ForgetEchoes();
   playing_ = false;

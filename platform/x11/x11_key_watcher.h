@@ -1,9 +1,9 @@
 // The key watcher: a thread with its own X connection that brings every key press through
 // the passive grab to the keyboard hooks (swallowed or replayed at once), tells them of
 // every release (XInput2), follows the keymap and the lock keys, and plays the program's
-// injected keys in bursts, with the grab lifted meanwhile. It never waits long for the
-// program: the hooks send to the main window with a time limit, after which the key goes
-// through.
+// injected keys in bursts, with the grab lifted meanwhile and the user's keys held for the
+// burst's end. It never waits long for the program: the hooks send to the main window with a
+// time limit, after which the key goes through.
 #pragma once
 
 #include <atomic>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_held_keyboards.h"
 #include "platform/x11/x11_injection_burst.h"
 #include "platform/x11/x11_injection_queue.h"
 #include "platform/x11/x11_key_grab.h"
@@ -83,6 +84,8 @@ class KeyWatcher {
   // A key of the user's (or of another client's), past the checks for our own.
   void OnUserRawKey(const RawKey& key);
   void OnKeyboardEvent(const XEvent& event);
+  // Takes the modifiers, the lock keys and the user's group as the server has them now.
+  void ReadKeyboardState();
   void RefreshKeymap();
   // A window manager grabs its keys again after every keymap change: our grab waits.
   void LiftGrabForKeymapChange();
@@ -92,6 +95,12 @@ class KeyWatcher {
   // Grabs again unless a burst, a stop or a recent keymap change stands in the way.
   void GrabWhenSettled();
   void PlayQueued();
+  // A burst of keybd_event's keys is one piece: the server is ours, and the user's keyboards
+  // are held, until the burst pauses.
+  void TakeServer();
+  void ReleaseServer();
+  // After the keys they gave have been sent.
+  void LetGoOfKeyboards();
   // While a journal plays the grab stays: our keys pass it one by one, and the user's keys
   // are held back until the playback has ended, as the system does.
   void AwaitOwnKey(std::uint8_t keycode, bool press);
@@ -123,6 +132,7 @@ class KeyWatcher {
   int wake_fd_;
   KeyGrab grab_;
   RawKeys raw_keys_;
+  HeldKeyboards keyboards_;
   UserKeys user_keys_;
   SpareKeycodes spares_;
   InjectionBurst burst_;
@@ -146,6 +156,8 @@ class KeyWatcher {
   std::vector<RawKey> deferred_user_keys_;
   bool holding_ = false;  // the burst plays a journal: the user's keys wait
   std::optional<std::pair<std::uint8_t, bool>> own_key_;  // sent, not yet let through
+  // The user's keys that wait for the end of the burst (a journal's, or one of keybd_event's
+  // from a held keyboard), in order.
   std::vector<std::pair<std::uint8_t, bool>> held_back_;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
   bool playing_ = false;              // a burst is being played: our grab is lifted

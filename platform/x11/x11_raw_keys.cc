@@ -7,7 +7,7 @@
 
 namespace platform::x11 {
 
-RawKeys::RawKeys(Display* display, Window root) : display_(display) {
+RawKeys::RawKeys(Display* display, Window root) : display_(display), root_(root) {
   int event = 0;
   int error = 0;
   int opcode = 0;
@@ -18,18 +18,24 @@ RawKeys::RawKeys(Display* display, Window root) : display_(display) {
   int minor = 2;
   if (XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) return;
   opcode_ = opcode;
-
-  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  XISetMask(bits, XI_RawKeyPress);
-  XISetMask(bits, XI_RawKeyRelease);
-  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-  XISelectEvents(display, root, &mask, 1);
+  Listen(true);
   // Device changes are only told to a selection for every device.
   unsigned char hierarchy_bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(hierarchy_bits, XI_HierarchyChanged);
   XIEventMask hierarchy{XIAllDevices, static_cast<int>(sizeof hierarchy_bits), hierarchy_bits};
   XISelectEvents(display, root, &hierarchy, 1);
   FindXTestKeyboards();
+}
+
+void RawKeys::Listen(bool on) {
+  if (opcode_ == 0) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) {
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+  }
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display_, root_, &mask, 1);
 }
 
 void RawKeys::FindXTestKeyboards() {
@@ -48,6 +54,10 @@ void RawKeys::FindXTestKeyboards() {
 std::optional<RawKey> RawKeys::Read(XEvent& event) {
   XGenericEventCookie& cookie = event.xcookie;
   if (opcode_ == 0 || cookie.type != GenericEvent || cookie.extension != opcode_) {
+    return std::nullopt;
+  }
+  if (cookie.evtype != XI_RawKeyPress && cookie.evtype != XI_RawKeyRelease &&
+      cookie.evtype != XI_HierarchyChanged) {
     return std::nullopt;
   }
   if (!XGetEventData(display_, &cookie)) return std::nullopt;

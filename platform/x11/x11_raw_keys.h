@@ -27,14 +27,18 @@ class RawKeys {
   RawKeys(Display* display, Window root);
 
   bool available() const { return opcode_ != 0; }
-  // The raw key of an event, nothing for any other event. A change of the device list is
-  // noted on the way (XTest's keyboard may come and go).
+  // Whether the raw key events come (they do from the start). A burst that no other key can
+  // enter does without them: its own keys' echoes would only flood the connection.
+  void Listen(bool on);
+  // The raw key of an event, nothing for any other event (whose data it leaves alone). A
+  // change of the device list is noted on the way (XTest's keyboard may come and go).
   std::optional<RawKey> Read(XEvent& event);
 
  private:
   void FindXTestKeyboards();
 
   Display* display_;
+  Window root_;
   int opcode_ = 0;
   std::vector<int> xtest_devices_;
 };

@@ -98,6 +98,10 @@ void SpareKeycodes::Write(const std::vector<std::uint8_t>& keycodes) {
   changes.num_key_syms = static_cast<unsigned char>(*high - *low + 1);
   ErrorTrap trap(display_);
   XkbChangeMap(display_, xkb.get(), &changes);
+  for (const int device : also_written_) {
+    xkb->device_spec = static_cast<unsigned short>(device);
+    XkbChangeMap(display_, xkb.get(), &changes);
+  }
   // The server has made the change, and sent every client its notice of it, before any key
   // that uses it.
   trap.Failed();

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_spare_slots.h"
@@ -26,12 +27,17 @@ class SpareKeycodes {
   Binding Bind(const std::vector<KeySym>& keysyms);
   // Empties the spare keycodes again.
   void Restore();
+  // Keyboards held by a grab of their own are off the core keyboard, whose changes no longer
+  // reach them: changes go to these as well until the next call. (Without the binding, the
+  // keymap of such a keyboard would become the core one again at its next key.)
+  void AlsoWriteTo(std::vector<int> devices) { also_written_ = std::move(devices); }
 
  private:
   void Write(const std::vector<std::uint8_t>& keycodes);
 
   Display* display_;
   SpareSlots slots_;
+  std::vector<int> also_written_;  // device ids
 };
 
 }  // namespace platform::x11

@@ -1,16 +1,23 @@
 // The user's own keys while a text is typed on a real X server: none of them is lost, and
 // none lands inside the text (they come before it or after it, in the order they were
 // typed); a modifier the user holds when typing begins is let go for the text and nothing is
-// left down afterwards.
+// left down afterwards. The user's hands are keys made with XTest (as another program makes
+// them) or a keyboard of the X server's own (as a real keyboard's keys come).
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "dll32/hook_messages.h"
 #include "platform/hooks.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/x11/x11_hands.h"
 
 namespace e2e {
 namespace {
 
 using platform::x11::testing::AsTerminalReceivesIt;
+using platform::x11::testing::Hands;
 
 // Digits and punctuation in lines, so that the user's letters are told apart from the text.
 std::string TextWithoutLetters(std::size_t length) {
@@ -26,20 +33,35 @@ std::string TextWithoutLetters(std::size_t length) {
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 bool IsLetter(char c) { return kLetters.find(c) != std::string_view::npos; }
 
-class UserKeys : public X11Road {};
+const char* NameOf(Hands::Keyboard keyboard) {
+  return keyboard == Hands::Keyboard::kXTest ? "XTest" : "a keyboard of the server's";
+}
 
-TEST_P(UserKeys, TypedDuringTypingAreNeitherLostNorInterleaved) {
+class UserKeys : public X11Road {
+ protected:
+  void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard);
+};
+
+void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard) {
   constexpr std::string_view kUsersKeys = "qwertyuiop";
+  const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+  if (!hands) GTEST_SKIP() << "no " << NameOf(keyboard) << " on this X server";
   Terminal terminal;
   MainProgram& program = ListeningIn(terminal.window());
   const std::string text = TextWithoutLetters(4000);
-  // The user's hands start a moment after typing has begun and type on while it lasts.
-  Program user({"xdotool", "sleep", "0.05", "type", "--delay", "15", std::string(kUsersKeys)});
   program.TypeIt(text, terminal.window());
+  // The hands begin once the program types, and type fast: the text's keys are on their way.
+  ASSERT_TRUE(PumpUntil([&] {
+    const int state = program.library().HookGetFSMState();
+    return state == hook_library::FSM_TYPING || state == hook_library::FSM_ENDTYPING;
+  }));
+  bool typed = false;
+  std::thread user([&] { typed = hands->Type(kUsersKeys, 5ms); });
   ExpectTypingEndedListening();
+  user.join();
+  EXPECT_TRUE(typed);
   const std::string expected = AsTerminalReceivesIt(text);
   const std::string received = terminal.WaitFor(expected + std::string(kUsersKeys));
-  EXPECT_EQ(user.Wait(), 0);
   std::string letters;
   for (const char c : received) {
     if (IsLetter(c)) letters += c;
@@ -55,18 +77,31 @@ TEST_P(UserKeys, TypedDuringTypingAreNeitherLostNorInterleaved) {
   EXPECT_TRUE(SameBytes(expected, middle)) << "the text as it was typed, besides the user's keys";
 }
 
+TEST_P(UserKeys, TypedWithXTestDuringTypingAreNeitherLostNorInterleaved) {
+  ExpectNeitherLostNorInterleaved(Hands::Keyboard::kXTest);
+}
+
+TEST_P(UserKeys, TypedOnAKeyboardDuringTypingAreNeitherLostNorInterleaved) {
+  ExpectNeitherLostNorInterleaved(Hands::Keyboard::kServers);
+}
+
 TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
-  Terminal terminal;
-  MainProgram& program = ListeningIn(terminal.window());
-  RunProgram({"xdotool", "keydown", "ctrl"});
-  ASSERT_TRUE(
-      PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
-  program.TypeIt(Expanded("Held{@CR}"), terminal.window());
-  EXPECT_TRUE(program.WaitForTheEndOfTyping());
-  EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
-  RunProgram({"xdotool", "keyup", "ctrl"});
-  EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
-      << NoKeyIsDown().message();
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+    if (!hands) continue;
+    Terminal terminal;
+    MainProgram& program = ListeningIn(terminal.window());
+    EXPECT_TRUE(hands->Key(XK_Control_L, true));
+    ASSERT_TRUE(
+        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+    program.TypeIt(Expanded("Held{@CR}"), terminal.window());
+    EXPECT_TRUE(program.WaitForTheEndOfTyping());
+    EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
+    EXPECT_TRUE(hands->Key(XK_Control_L, false));
+    EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
+        << NoKeyIsDown().message();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);

@@ -1,10 +1,14 @@
 // Texts typed with keybd_event into a real terminal arrive byte for byte: every printable
 // character of Windows-1252 (those the keyboard lacks through Alt+NumPad and spare
-// keycodes), CR LF line ends, the paste keystroke.
+// keycodes), CR LF line ends, the paste keystroke; the keys of a keyboard typed meanwhile come
+// after the text.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "platform/hooks.h"
 #include "platform/text_encoding.h"
+#include "tests/x11/x11_hands.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace platform::x11::testing {
@@ -61,6 +65,29 @@ TEST_F(X11Typing, AKeyHeldAcrossAPauseStaysHeld) {
   keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
   TypeLikeTheEngine("y");
   EXPECT_EQ(terminal.WaitFor("Xy"), "Xy");
+}
+
+TEST_F(X11Typing, AKeyboardsKeysTypedDuringABurstComeAfterIt) {
+  const std::unique_ptr<Hands> hands = Hands::Open(Hands::Keyboard::kServers);
+  if (!hands) GTEST_SKIP() << "no keyboard of the server's";
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  // A burst kept open by a digit every 10 ms, the user's letters typed on the keyboard
+  // meanwhile (its keys come whoever has grabbed the server, as a real keyboard's do).
+  bool typed = false;
+  std::thread user([&] {
+    std::this_thread::sleep_for(50ms);
+    typed = hands->Type("abc", 20ms);
+  });
+  std::string digits;
+  for (int i = 0; i < 30; ++i) {
+    digits += static_cast<char>('0' + i % 10);
+    TypeLikeTheEngine(digits.substr(digits.size() - 1));
+    PumpUntil([] { return false; }, 10ms);
+  }
+  user.join();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(terminal.WaitFor(digits + "abc"), digits + "abc");
 }
 
 TEST_F(X11Typing, HooksSeeInjectedKeysFirstAndCanSwallowThem) {
