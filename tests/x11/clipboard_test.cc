@@ -21,9 +21,10 @@ std::unique_ptr<Program> OfferWithXclip(const std::string& selection, const std:
   auto xclip = std::make_unique<Program>(
       std::vector<std::string>{"xclip", "-quiet", "-selection", selection, "-t", target, "-i"},
       bytes);
-  // It has the selection once another client sees it there.
+  // It has the selection once another client reads its bytes there (before, the selection
+  // may still be ours, with bytes of our own).
   PumpUntil([&] {
-    return !RunProgram({"xclip", "-o", "-selection", selection, "-t", target}).empty();
+    return RunProgram({"xclip", "-o", "-selection", selection, "-t", target}) == bytes;
   });
   return xclip;
 }
