@@ -99,6 +99,9 @@ void ReleaseKeysLeftDown() {
 
 void X11Road::SetUp() {
   if (!HasDisplay()) GTEST_SKIP() << "no X display";
+  // Opens the tests' own connection before any key is typed: opened while a burst has the
+  // server, it would wait for the server holding Xlib's global lock, which the burst needs.
+  platform::x11::testing::KeyboardIsClear();
   ASSERT_EQ(platform::InstallChosenDesktop().BackendName(), "x11");
 }
 

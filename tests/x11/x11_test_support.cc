@@ -90,6 +90,9 @@ InstalledX11Desktop::~InstalledX11Desktop() { InstallDesktop(std::move(previous_
 void X11DesktopTest::SetUp() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+  // Opens the tests' own connection before any key is typed: opened while a burst has the
+  // server, it would wait for the server holding Xlib's global lock, which the burst needs.
+  KeyboardIsClear();
   desktop_ = std::make_unique<InstalledX11Desktop>();
 }
 
