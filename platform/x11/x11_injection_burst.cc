@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/x11_keys_down.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -20,7 +22,8 @@ void InjectionBurst::Begin(std::shared_ptr<const Keymap> keymap) {
   if (plan_) return;
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);
-  plan_.emplace(std::move(keymap), static_cast<std::uint8_t>(state.locked_group));
+  plan_.emplace(std::move(keymap), static_cast<std::uint8_t>(state.locked_group),
+                KeycodesDown(display_));
 }
 
 void InjectionBurst::Play(const std::vector<InjectedKey>& keys) {

@@ -13,14 +13,16 @@ bool IsNumpadDigit(std::uint8_t vk) { return vk >= VK_NUMPAD0 && vk <= VK_NUMPAD
 
 }  // namespace
 
-InjectionPlan::InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t base_group)
+InjectionPlan::InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t base_group,
+                             const std::bitset<256>& held_elsewhere)
     : keymap_(std::move(keymap)),
       base_group_(base_group),
       group_(base_group),
       shift_(keymap_->KeycodeOf(VK_SHIFT)),
       control_(keymap_->KeycodeOf(VK_CONTROL)),
       alt_(keymap_->KeycodeOf(VK_MENU)),
-      altgr_(keymap_->altgr_keycode()) {}
+      altgr_(keymap_->altgr_keycode()),
+      held_elsewhere_(held_elsewhere) {}
 
 void InjectionPlan::Add(std::uint8_t vk, bool down, const SpareFinder& spares,
                         std::vector<XKeyAction>& out) {
@@ -135,6 +137,7 @@ void InjectionPlan::LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyActi
   // lets go of held modifiers before a text). XTest can let go of a key XTest holds; the
   // server ignores it for a key only a keyboard holds.
   out.push_back({XKeyAction::Kind::kRelease, keycode});
+  held_elsewhere_[keycode] = false;
 }
 
 void InjectionPlan::TypeCharacter(std::uint8_t character, const SpareFinder& spares,
@@ -210,6 +213,10 @@ void InjectionPlan::LockGroup(std::uint8_t group, std::vector<XKeyAction>& out) 
 
 void InjectionPlan::Press(std::uint8_t keycode, std::vector<XKeyAction>& out) {
   if (keycode == 0) return;
+  if (held_elsewhere_[keycode] && !pressed_[keycode]) {
+    out.push_back({XKeyAction::Kind::kRelease, keycode});
+    held_elsewhere_[keycode] = false;
+  }
   out.push_back({XKeyAction::Kind::kPress, keycode});
   if (!pressed_[keycode]) pressed_order_.push_back(keycode);
   pressed_[keycode] = true;

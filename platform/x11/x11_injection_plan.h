@@ -39,7 +39,11 @@ using SpareFinder = std::function<std::optional<SpareSlot>(KeySym)>;
 
 class InjectionPlan {
  public:
-  InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t base_group);
+  // held_elsewhere: the keys down on the X keyboard that the plan did not press (the user's,
+  // another client's). X drops the press of a key that is down already, where Windows would
+  // repeat it: such a key is let go before the plan presses it.
+  InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t base_group,
+                const std::bitset<256>& held_elsewhere = {});
 
   // The X actions of one injected event.
   void Add(std::uint8_t vk, bool down, const SpareFinder& spares, std::vector<XKeyAction>& out);
@@ -76,6 +80,7 @@ class InjectionPlan {
   std::uint8_t base_group_;
   std::uint8_t group_;
   std::uint8_t shift_, control_, alt_, altgr_;  // the modifier keycodes
+  std::bitset<256> held_elsewhere_;
   std::bitset<256> windows_down_;
   std::bitset<256> tapped_;  // typed whole at their press: their release does nothing
   std::bitset<256> pressed_;

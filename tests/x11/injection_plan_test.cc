@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <map>
 
 #include "platform/hooks.h"
@@ -130,6 +131,23 @@ TEST(InjectionPlan, PlaysEventsAsXActions) {
        {R(kA), R(kShift), R(kAlt)}},
   };
   for (const PlanCase& c : cases) EXPECT_EQ(Plan(c.events), c.actions) << c.what;
+}
+
+TEST(InjectionPlan, AKeyHeldElsewhereIsLetGoBeforeThePlanPressesIt) {
+  // X drops the press of a key that is down already: the Enter the user has not let go yet
+  // would swallow the Enter of the text.
+  std::bitset<256> held;
+  held[kReturn] = true;
+  held[kShift] = true;
+  InjectionPlan plan(TestKeymap(), 0, held);
+  std::vector<XKeyAction> actions;
+  for (const Event& event : Join({Tap(VK_RETURN), Tap(VK_RETURN), {Up(VK_SHIFT)}, Tap('A')})) {
+    plan.Add(event.vk, event.down, TestSpares, actions);
+  }
+  plan.Finish(actions);
+  EXPECT_EQ(actions, (std::vector<XKeyAction>{R(kReturn), P(kReturn), R(kReturn), P(kReturn),
+                                              R(kReturn), R(kShift), P(kA), R(kA)}))
+      << "each let go once, the held Shift by the program's own release";
 }
 
 TEST(InjectionPlan, SpareKeysymsAreAskedForOnlyWhenTheKeymapLacksThem) {

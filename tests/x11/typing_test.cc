@@ -2,6 +2,7 @@
 // character of Windows-1252 (those the keyboard lacks through Alt+NumPad and spare
 // keycodes), CR LF line ends, the paste keystroke; the keys of a keyboard typed meanwhile come
 // after the text.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -65,6 +66,18 @@ TEST_F(X11Typing, AKeyHeldAcrossAPauseStaysHeld) {
   keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
   TypeLikeTheEngine("y");
   EXPECT_EQ(terminal.WaitFor("Xy"), "Xy");
+}
+
+TEST_F(X11Typing, AKeyAnotherClientHoldsIsTypedToo) {
+  // The user's Enter that chose the text may not be let go yet when the text's Enter comes.
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  const std::unique_ptr<Hands> hands = Hands::Open(Hands::Keyboard::kXTest);
+  ASSERT_TRUE(hands);
+  ASSERT_TRUE(hands->Key(XK_Return, true));
+  TypeLikeTheEngine("a\rb\r");
+  EXPECT_EQ(terminal.WaitFor("\ra\rb\r"), "\ra\rb\r");
+  EXPECT_TRUE(hands->Key(XK_Return, false));
 }
 
 TEST_F(X11Typing, AKeyboardsKeysTypedDuringABurstComeAfterIt) {
