@@ -2,23 +2,9 @@
 
 #include <X11/extensions/XInput2.h>
 
-#include <memory>
-#include <string_view>
+#include "platform/x11/x11_keyboard_devices.h"
 
 namespace platform::x11 {
-namespace {
-
-struct DeviceInfoDeleter {
-  void operator()(XIDeviceInfo* devices) const { XIFreeDeviceInfo(devices); }
-};
-
-bool IsHandKeyboard(const XIDeviceInfo& device) {
-  const std::string_view name = device.name != nullptr ? device.name : "";
-  return device.use == XISlaveKeyboard && device.enabled &&
-         name.find("XTEST") == std::string_view::npos;
-}
-
-}  // namespace
 
 HeldKeyboards::HeldKeyboards(Display* display) : display_(display) {
   int event = 0;
@@ -28,21 +14,15 @@ HeldKeyboards::HeldKeyboards(Display* display) : display_(display) {
 
 const std::vector<int>& HeldKeyboards::Hold() {
   if (opcode_ == 0 || !held_.empty()) return held_;
-  int count = 0;
-  const std::unique_ptr<XIDeviceInfo, DeviceInfoDeleter> devices(
-      XIQueryDevice(display_, XIAllDevices, &count));
-  if (!devices) return held_;
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(bits, XI_KeyPress);
   XISetMask(bits, XI_KeyRelease);
-  for (int i = 0; i < count; ++i) {
-    XIDeviceInfo& device = devices.get()[i];
-    if (!IsHandKeyboard(device)) continue;
-    XIEventMask mask{device.deviceid, static_cast<int>(sizeof bits), bits};
+  for (const int device : KeyboardDevices(display_, IsHandKeyboard)) {
+    XIEventMask mask{device, static_cast<int>(sizeof bits), bits};
     // Both modes asynchronous: the keyboard goes on, its events come here.
-    if (XIGrabDevice(display_, device.deviceid, DefaultRootWindow(display_), CurrentTime, None,
+    if (XIGrabDevice(display_, device, DefaultRootWindow(display_), CurrentTime, None,
                      XIGrabModeAsync, XIGrabModeAsync, False, &mask) == Success) {
-      held_.push_back(device.deviceid);
+      held_.push_back(device);
     }
   }
   return held_;

@@ -133,9 +133,10 @@ void InjectionPlan::ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out) {
 }
 
 void InjectionPlan::LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyAction>& out) {
-  // The program lets go of a key it did not press: the user holds it (the typing engine
-  // lets go of held modifiers before a text). XTest can let go of a key XTest holds; the
-  // server ignores it for a key only a keyboard holds.
+  // A key the plan did not press, which the user holds: the program lets go of it (the
+  // typing engine lets go of held modifiers before a text), or the plan is about to press it.
+  // XTest can let go of a key XTest holds; the server ignores it for a key only a keyboard
+  // holds.
   out.push_back({XKeyAction::Kind::kRelease, keycode});
   held_elsewhere_[keycode] = false;
 }
@@ -213,10 +214,7 @@ void InjectionPlan::LockGroup(std::uint8_t group, std::vector<XKeyAction>& out) 
 
 void InjectionPlan::Press(std::uint8_t keycode, std::vector<XKeyAction>& out) {
   if (keycode == 0) return;
-  if (held_elsewhere_[keycode] && !pressed_[keycode]) {
-    out.push_back({XKeyAction::Kind::kRelease, keycode});
-    held_elsewhere_[keycode] = false;
-  }
+  if (held_elsewhere_[keycode] && !pressed_[keycode]) LetGoOfForeignKey(keycode, out);
   out.push_back({XKeyAction::Kind::kPress, keycode});
   if (!pressed_[keycode]) pressed_order_.push_back(keycode);
   pressed_[keycode] = true;

@@ -3,7 +3,8 @@
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
-#include <string_view>
+
+#include "platform/x11/x11_keyboard_devices.h"
 
 namespace platform::x11 {
 
@@ -38,18 +39,7 @@ void RawKeys::Listen(bool on) {
   XISelectEvents(display_, root_, &mask, 1);
 }
 
-void RawKeys::FindXTestKeyboards() {
-  xtest_devices_.clear();
-  int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
-  for (int i = 0; i < count; ++i) {
-    const std::string_view name = devices[i].name != nullptr ? devices[i].name : "";
-    if (devices[i].use == XISlaveKeyboard && name.find("XTEST") != std::string_view::npos) {
-      xtest_devices_.push_back(devices[i].deviceid);
-    }
-  }
-  XIFreeDeviceInfo(devices);
-}
+void RawKeys::FindXTestKeyboards() { xtest_devices_ = KeyboardDevices(display_, IsXTestKeyboard); }
 
 std::optional<RawKey> RawKeys::Read(XEvent& event) {
   XGenericEventCookie& cookie = event.xcookie;

@@ -2,30 +2,22 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include "platform/x11/x11_keyboard_devices.h"
 
 namespace platform::x11::testing {
 namespace {
 
-// The first enabled slave keyboard that is not XTest's; 0 when there is none.
+// The first keyboard of the server's own; 0 when there is none.
 int FindServersKeyboard(Display* display) {
-  int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-  int found = 0;
-  for (int i = 0; i < count && found == 0; ++i) {
-    const std::string_view name = devices[i].name != nullptr ? devices[i].name : "";
-    if (devices[i].use == XISlaveKeyboard && devices[i].enabled &&
-        name.find("XTEST") == std::string_view::npos) {
-      found = devices[i].deviceid;
-    }
-  }
-  if (devices != nullptr) XIFreeDeviceInfo(devices);
-  return found;
+  const std::vector<int> keyboards = KeyboardDevices(display, IsHandKeyboard);
+  return keyboards.empty() ? 0 : keyboards.front();
 }
 
 }  // namespace
