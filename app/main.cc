@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QMetaObject>
 
-#include "app/hint_pause_style.h"
-#include "app/main_form.h"
-#include "app/qt_user_interface_hooks.h"
+#include "app/adapters/qt_user_interface_hooks.h"
+#include "app/controls/hint_pause_style.h"
+#include "app/main_form/main_form.h"
 #include "platform/backend.h"
 #include "platform/format_settings.h"
 #include "platform/messages.h"

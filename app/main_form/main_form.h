@@ -1,0 +1,515 @@
+// The main window of QUILLMRK: the keyword box and the Text To Type above, the dictionary grid
+// and its pages below, the menus; the hot-key road, Type It and the typing timer; the program's
+// settings, from start-up to shutdown.
+//
+// The window is also a window of the desktop (platform/messages.h): the keyboard hook library
+// reports keys to it and link libraries send it their requests. Its handlers are split by
+// concern over the main_form_*.cc files.
+//
+// Fields and controls that the program's other windows share carry the system's own names and
+// are public, as the fields of a form are.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/adapters/vcl_color.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/msg_dlg.h"
+#include "app/link/link_library_host.h"
+#include "app/link/link_messages.h"
+#include "engine/dictionary_list.h"
+#include "engine/hook_library.h"
+#include "engine/key_names.h"
+#include "platform/date_time.h"
+#include "platform/messages.h"
+#include "platform/streams.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace platform {
+class TIniFile;
+}
+
+namespace app {
+
+class QtEditControl;
+class QtLineEditControl;
+class TDictionaryGrid;
+class TGrabBar;
+class TPageTabBar;
+class TPanel;
+class WidgetWindow;
+
+constexpr std::string_view kBaseCaption = "Quillmark 5";
+constexpr std::string_view kHelpFileName = "QUILLMRK.HLP";
+constexpr std::string_view kPagesFileName = "PAGES.CFG";
+constexpr std::string_view kHistoryFileName = "HISTORY.CFG";
+constexpr std::string_view kNoDictionaryName = "[None]";
+constexpr std::size_t kMaxHistoryLines = 8;
+// The grid's default column width.
+constexpr int kDefaultColWidth = 64;
+constexpr int kMaxTextToTypeLength = 32000;
+
+// A line of a string list with the key code attached to it, as the file shortcut lists keep
+// their lines.
+struct TCodedString {
+  std::string text;
+  engine::KeyCode object = 0;
+  bool operator==(const TCodedString&) const = default;
+};
+using TCodedStringList = std::vector<TCodedString>;
+
+// A line of KeyList: a key code as decimal text, and the entry whose shortcut it is (none for
+// line 0, the hot key).
+struct TKeyListItem {
+  std::string text;
+  engine::TDictionaryItem* object = nullptr;
+};
+
+// The standard exception box: the error's text with the stop icon, captioned with the
+// application's title.
+void ShowStandardExceptionBox(std::string_view text, std::string_view title);
+
+class TMainForm : public QMainWindow, public platform::WindowProcedure {
+  Q_OBJECT
+
+ public:
+  // What the program plugs in, so that tests can put their own. Empty members take the
+  // program's defaults.
+  struct Services {
+    FileChooser choose_file;
+    // Starts a program or opens a document (file, parameters), as ShellExecute does, without a
+    // shell; false when it could not.
+    std::function<bool(const std::string& file, const std::string& parameters)> launch;
+    // The preferences dialog on a start page; true for OK. None: the commands are disabled.
+    std::function<bool(TMainForm& form, int start_page)> execute_preferences;
+    // The help window on a help context.
+    std::function<void(int context)> show_help;
+    // The windows of the input fields, once they exist: the Text To Type dialog for a text
+    // with input tags (true when it is open afterwards; it starts the typing itself), the
+    // text typed into the field being filled in, and the windows that take it.
+    std::function<bool(TMainForm& form)> show_text_to_type_dialog;
+    std::function<void(TMainForm& form, bool has_input_fields)> type_into_input_field;
+    std::function<void(InputFieldWindows& windows)> input_field_windows;
+    // The entry editor's Add command with AddEntryKeyword and AddEntryText.
+    std::function<void(TMainForm& form)> add_entry;
+  };
+
+  explicit TMainForm(Services services = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // The creation of the window's handle and the form's creation: binds the hook library, then
+  // reads the settings and opens the first dictionary. False when an error in the settings ends
+  // the program (it has been shown).
+  bool Create();
+  // The main window's handle on the desktop, the one the hook library reports to.
+  platform::HWND Handle() const { return own_window_->handle(); }
+  platform::HWND KeywordEditWindow() const;
+  platform::HWND HideBtnWindow() const;
+  platform::HWND AutoReplaceChkWindow() const;
+
+  // Every message of the desktop: the hook library's, the link libraries', its own posted ones.
+  platform::LRESULT HandleMessage(platform::UINT message, platform::WPARAM wparam,
+                                  platform::LPARAM lparam) override;
+
+  // ---- Controls
+
+  TPanel* MainPnl = nullptr;
+  TPanel* InputPnl = nullptr;
+  TPanel* DictionaryPnl = nullptr;
+  TGrabBar* GrabBar = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* KeywordEdit = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* TypeItBtn = nullptr;
+  QPushButton* HideBtn = nullptr;
+  QCheckBox* AutoReplaceChk = nullptr;
+  QLabel* AutoReplaceLbl = nullptr;
+  QLabel* AutoReplaceALbl = nullptr;
+  QLabel* Label2 = nullptr;
+  QToolButton* Image1 = nullptr;
+  QLabel* DictionaryFileLbl = nullptr;
+  TDictionaryGrid* Grid = nullptr;
+  TPageTabBar* TabSet1 = nullptr;
+  QTimer Timer1;
+
+  // The Text To Type memo and the keyword box as the engine reads and writes them.
+  QtEditControl& Memo1Control() { return *memo1_control_; }
+  QtLineEditControl& KeywordEditControl() { return *keyword_edit_control_; }
+
+  // ---- Menus
+
+  QMenu* File1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* CloseFile1 = nullptr;
+  QAction* Preferences1 = nullptr;
+  QAction* PrinttoFile1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* FileHistory1 = nullptr;
+  QMenu* Dictionary1 = nullptr;
+  QAction* Add1 = nullptr;
+  QAction* Modify1 = nullptr;
+  QAction* Remove1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* Paste1 = nullptr;
+  QAction* Find1 = nullptr;
+  QAction* FindNext1 = nullptr;
+  QAction* ShowShortcuts1 = nullptr;
+  QAction* Info1 = nullptr;
+  QMenu* Shortcuts1 = nullptr;
+  QAction* EditShortcuts1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* Contents1 = nullptr;
+  QAction* Stats1 = nullptr;
+  QAction* Warranty1 = nullptr;
+  QMenu* DictionaryPopup = nullptr;
+  QAction* OpenFile1 = nullptr;
+  QAction* CloseFile2 = nullptr;
+  QAction* SaveFile1 = nullptr;
+  QAction* Add2 = nullptr;
+  QAction* Modify2 = nullptr;
+  QAction* Remove2 = nullptr;
+  QAction* Copy2 = nullptr;
+  QAction* Paste2 = nullptr;
+  QAction* ShowShortcuts2 = nullptr;
+
+  // ---- Message components
+
+  TMessageDialog AlreadyRunningMsg;
+  TMessageDialog ExitMsg;
+  TMessageDialog SaveMsg;
+  TMessageDialog OpenErrorMsg;
+  TMessageDialog ExecuteErrorMsg;
+  TMessageDialog LinkErrorMsg;
+
+  // ---- State the program's windows share
+
+  bool Started = false;
+  bool SettingsLoaded = false;
+  bool AlreadyRunning = false;
+  bool RunMinimizedDone = false;
+  bool WindowsEnding = false;
+  bool FilterInstalled = false;
+  bool ThunksLoaded = false;
+  std::uint32_t OwnThreadId = 0;
+  std::string BaseCaption;
+  platform::UINT EntryClipboardFormat = 0;
+  // Never null: the link libraries' UM_GETDICTIONARY answers the address of this variable.
+  std::unique_ptr<engine::TDictionaryList> Dictionary;
+  std::vector<std::string> HistoryList;
+  std::vector<TKeyListItem> KeyList;
+  TCodedStringList FileShortcutList;
+  TCodedStringList DisplayNameList;
+  QFont EditorFont;
+  platform::TMemoryStream PrefixStream;
+  platform::TMemoryStream SuffixStream;
+  platform::TMemoryStream AnswerBuffer;
+  std::string AddEntryKeyword;
+  platform::TMemoryStream AddEntryText;
+  int KeyColWidth = kDefaultColWidth;
+  int ShortCutColWidth = kDefaultColWidth;
+  bool DisplayShortCuts = true;
+  engine::KeyCode HotKeyCode = 0;
+  engine::KeyCode PasteKeyCode = 0;
+  std::string PasteEscape;
+  std::uint16_t TypingDelay = 0;
+  bool RemainIconized = false;
+  bool BeepOnHotKey = false;
+  bool BeepOnEmptyText = false;
+  bool QuickKeywordInput = false;
+  bool UseClipboard = false;
+  bool RunMinimized = false;
+  bool NoConfirmExit = false;
+  bool AutoSave = false;
+  bool BeepAfterInsert = false;
+  std::uint8_t AutoReplaceOptions = 0;
+  std::int32_t AutoKeys = 0;
+  std::int32_t UserKeys = 0;
+  platform::TDateTime StatDate = 0;
+
+  // The hot-key road.
+  platform::HWND TargetWindow = platform::kNoWindow;
+  platform::HWND TargetWindow32 = platform::kNoWindow;
+  std::uint32_t AttachedThreadId = 0;
+  std::uint8_t TypingState = 0;
+  bool InputFieldMode = false;
+  std::int16_t SavedHookState = 0;
+  bool ControlsLocked = false;
+  std::int32_t ClipboardCharCount = 0;
+
+  // The pages.
+  std::string DictionaryFileName;
+  bool Modified = false;
+  bool OpeningDictionary = false;
+  bool MovingTab = false;
+
+  // The keyword box.
+  bool SkipKeywordChange = false;
+
+  engine::HookLibrary& Hook() { return hook_; }
+  TLinkLibraryHost& LinkLibrary() { return link_; }
+  engine::TDictionaryList* const* DictionaryVariable() const { return &dictionary_pointer_; }
+
+  // ---- Start-up, settings and shutdown
+
+  void LoadSettings();
+  // HISTORY.CFG, PAGES.CFG and the INI keys kept each time; an error writing the INI file
+  // goes on to the caller.
+  void SaveSettings();
+  // The keys the preferences dialog changes, in their order, then SaveSettings.
+  void SavePreferenceSettings();
+  // The save question for a modified dictionary; Cancel raises the silent abort.
+  void SaveIfModified();
+  void Preferences1Click(bool from_shortcuts_menu);
+  void SetHotKeyShortCut(engine::KeyCode code);
+  void SetEditorFont(const QFont& font);
+  void SetGridFont(const QFont& font);
+  QFont GetGridFont() const;
+  void BuildShortcutsMenu();
+  void ShortcutMenuItemClick(engine::KeyCode code);
+  void ShutdownHooks();
+  // Closing: settings saved, the dictionary's save question, the exit question; true when the
+  // window may close.
+  bool FormCloseQuery();
+  // The desktop session ends: the same, without the exit question.
+  bool WMQueryEndSession();
+  // The caption a file shortcut's menu item gets from its line and display name.
+  static std::string ShortcutMenuCaption(const std::string& line, const std::string& display_name);
+  void ShowHelp(int context);
+
+  // The keystroke counts of the statistics (program, user).
+  void GetKeystrokeCounts(std::int32_t& program_count, std::int32_t& user_count);
+  void ResetStatistics();
+
+  // ---- The hot-key road, Type It and the typing timer
+
+  platform::LRESULT UMHookKey(platform::WPARAM wparam, platform::LPARAM lparam);
+  void UMStartPlayback();
+  platform::LRESULT UMJammedKeyDown(engine::KeyCode code);
+  void UMJammedKeyUp(engine::KeyCode code);
+  void UMMouseClicked(platform::UINT mouse_message);
+  void UMRetypeKey(platform::WPARAM vk);
+  void UMRunFileShortcut(engine::KeyCode code);
+  void UMInsertJammedKey(engine::KeyCode code);
+  void TypeItBtnClick();
+  void StartTyping();
+  void Timer1Timer();
+  void TransferText(platform::EditControl& memo);
+  void SetClipboardCommand(engine::KeyCode code);
+  void ReturnToTarget();
+  void AttachTargetThread(platform::HWND window);
+  void SetInputFieldMode(bool on);
+  void LockMainControls(bool lock);
+  void SetTopmost(QWidget& window, bool on);
+  bool IsTopmost(const QWidget& window) const;
+  void FocusWindow(QWidget& widget, platform::HWND window);
+  platform::HWND ForegroundWindow();
+  bool IsMenuCommandAllowed(const QObject* sender) const;
+  bool RunFileShortcut(engine::KeyCode code, bool& launched);
+  void HideBtnClick();
+  void ApplicationActivate();
+  void ApplicationDeactivate();
+  void ApplicationMinimize();
+  void FormActivate();
+  // Unhandled errors of the window's handlers: the standard exception box.
+  void ApplicationException(const std::exception& error);
+  // The key the window previews before its controls; true when it is taken.
+  bool FormKeyDown(const QKeyEvent& event);
+
+  // The application's window state, as the hot-key road sees it.
+  bool IsIconic() const;
+  // The program's form that is active, or was last.
+  QWidget* ActiveForm() const;
+  bool IsApplicationActive() const;
+  void MinimizeApplication();
+  void RestoreApplication();
+  // The application's title (the icon's caption).
+  const std::string& ApplicationTitle() const { return application_title_; }
+  void SetApplicationTitle(const std::string& title);
+
+  // ---- Pages, files and history
+
+  void OpenDictionaryPage(std::string name);
+  void OpenDictionary(std::string name);
+  void CloseDictionary();
+  void SaveDictionary(const std::string& name);
+  void SetDictionaryFileName(const std::string& name);
+  void SetModified(bool modified);
+  void UpdateCaption();
+  void BuildHistoryMenu();
+  void GetDictionaryLines(std::string& line1, std::string& line2, std::string& line3) const;
+  void New1Click();
+  void AddFile1Click(const QObject* sender);
+  void Save1Click(const QObject* sender);
+  void SaveAs1Click();
+  void CloseFile1Click();
+  void Exit1Click();
+  void File1Click();
+  void HistoryItemClick(int line);
+  bool TabSet1Change(int new_index);
+  void TabSet1Click();
+
+  // ---- Keyword box and grid
+
+  void FillGrid(int index);
+  void BuildKeyList();
+  void SetGridTopRow(int row);
+  void IncrementalSearch();
+  void ShowEntryAtRow(int row);
+  void ShowEntryOfKeyword();
+  void GridSelectCell(int row);
+  void GridMouseUp();
+  void KeywordEditChange(const QObject* sender);
+  // True when the key is consumed.
+  bool KeywordEditKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void ShowShortcuts1Click();
+  void Dictionary1Click();
+  void SetBackgroundColor(TColor color);
+  TColor GetBackgroundColor() const;
+  void InputPnlResize();
+  void DictionaryPnlResize();
+  // The entry of a grid row, or none.
+  engine::TDictionaryItem* EntryAtRow(int row) const;
+
+  // ---- AutoReplace
+
+  void AutoReplaceChkClick();
+  void AutoReplaceLblClick();
+
+  // ---- What link libraries' messages need (main_form_link.cc)
+
+  InputFieldWindows InputFields() const;
+  engine::ProgramKey ClassifyProgramKey(engine::KeyCode code) const;
+  void BringUpForAddEntry();
+  void RunAddCommand();
+  void ShowError(const std::string& text);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  // Closing was accepted: the program ends.
+  void FormClosed();
+
+ private:
+  // The layout of the window: panels, controls, menus (main_form_layout.cc, main_form_menus.cc).
+  void CreateControls();
+  void CreateMenus();
+  void CreateMessageComponents();
+  void ConnectHandlers();
+
+  // Start-up steps (main_form_startup.cc).
+  void CreateWnd();
+  void FormCreate();
+  void OpenFirstDictionary();
+  void FormShow();
+  void FormHide();
+  // Settings steps (main_form_settings.cc).
+  void ReadPreferences(const platform::TIniFile& ini);
+  void ReadStatistics(const platform::TIniFile& ini);
+  void ReadFileShortcuts(const platform::TIniFile& ini);
+  void WriteFileShortcuts(platform::TIniFile& ini);
+  void ReopenPages();
+  void ReadHistory();
+  int ClientWidth();
+  int ClientHeight();
+  // File shortcuts (main_form_file_shortcuts.cc).
+  const TCodedString* FindFileShortcut(engine::KeyCode code) const;
+  bool Launch(const std::string& file, const std::string& parameters);
+  // The hot-key road's own steps (main_form_hotkey.cc).
+  platform::LRESULT HandleHookKey(engine::KeyCode code, unsigned kind, platform::LPARAM lparam);
+  void TriggerReleased(engine::KeyCode code, std::int16_t link_answer, bool file_shortcut,
+                       engine::TDictionaryItem* entry, int key_index,
+                       platform::HWND calling_window);
+  void ShowKeywordBox();
+  int IndexOfKeyList(engine::KeyCode code) const;
+  // Pasting the clipboard into the memo, as the link library's answers ask.
+  void PasteClipboardIntoMemo();
+  bool IsMainWindowHandle(platform::HWND window) const;
+  // Runs a handler of the window; an error is shown as unhandled errors are.
+  void Guarded(const std::function<void()>& handler);
+  // Pages (main_form_pages.cc).
+  int IndexOfPage(const std::string& name) const;
+  void RemoveDuplicatePages();
+  std::optional<std::string> ChooseDictionaryToOpen();
+  void SaveCommand();
+  void InsertHistory(const std::string& name);
+  void RemoveHistoryLine(const std::string& name);
+  void WriteListFile(std::string_view file_name, const std::vector<std::string>& lines);
+  std::vector<std::string> ReadListFile(std::string_view file_name);
+  std::optional<std::string> ChooseFile(const FileDialogSpec& spec);
+  // The grid and keyword box's helpers (main_form_grid.cc).
+  bool KeywordEditHasFocus() const;
+  std::string CurrentRowKeywordPrefix(std::size_t length) const;
+  void ApplyGridColumns();
+
+  // A scope in which the main window is hidden (while a dialog of its own is open); it shows
+  // again when the scope ends, whatever happened.
+  class HiddenWhileDialog {
+   public:
+    explicit HiddenWhileDialog(TMainForm& form);
+    ~HiddenWhileDialog();
+    HiddenWhileDialog(const HiddenWhileDialog&) = delete;
+    HiddenWhileDialog& operator=(const HiddenWhileDialog&) = delete;
+
+   private:
+    TMainForm& form_;
+    bool was_visible_;
+  };
+
+  Services services_;
+  std::unique_ptr<platform::OwnWindow> own_window_;
+  std::unique_ptr<WidgetWindow> keyword_edit_window_;
+  std::unique_ptr<WidgetWindow> hide_btn_window_;
+  std::unique_ptr<WidgetWindow> auto_replace_chk_window_;
+  std::unique_ptr<QtEditControl> memo1_control_;
+  std::unique_ptr<QtLineEditControl> keyword_edit_control_;
+  // Holds Dictionary's object: the address of this variable is what UM_GETDICTIONARY answers.
+  engine::TDictionaryList* dictionary_pointer_ = nullptr;
+  std::unique_ptr<LinkMessageContext> link_context_;
+  engine::HookLibrary hook_;
+  TLinkLibraryHost link_;
+  std::string application_title_;
+  std::string open_dialog_file_name_;
+  QPointer<QWidget> last_active_form_;
+  std::vector<QAction*> history_items_;
+  std::vector<QAction*> shortcut_items_;
+  bool first_show_done_ = false;
+  bool grid_select_running_ = false;
+  bool keyword_auto_select_ = true;
+  bool minimize_notified_ = false;
+  bool topmost_ = false;
+  bool deactivate_handler_on_ = false;
+  // The desktop told of another program's activation (WM_ACTIVATEAPP) before Qt did: Qt's
+  // report of it is the same deactivation.
+  bool early_deactivation_ = false;
+  // The entry commands come with the entry editor.
+  bool entry_commands_available_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,210 @@
+// Type It: the text of the entry shown, expanded, goes to the hook library for typing into the
+// program that had the focus, as the text itself or as the paste keystroke with the text on
+// the clipboard; the typing timer follows it until the hook library has done.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/adapters/qt_text.h"
+#include "app/controls/qt_edit_control.h"
+#include "app/main_form/main_form.h"
+#include "engine/link_library_api.h"
+#include "engine/tag_expansion.h"
+#include "engine/utilities.h"
+#include "platform/ansi_text.h"
+#include "platform/clipboard.h"
+#include "platform/desktop.h"
+
+namespace app {
+namespace {
+
+constexpr platform::UINT kDefaultBeep = 0xFFFF;
+
+// A prefix or suffix of one byte (its NUL) or none is empty.
+bool IsEmptyText(const platform::TMemoryStream& stream) { return stream.Length() <= 1; }
+
+// The stream's text up to its first zero byte.
+std::string TextBeforeNul(const platform::TMemoryStream& stream) {
+  const std::string bytes = stream.Bytes();
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+// The tags of a prefix or suffix expanded; the stream itself is left as it is.
+std::string ExpandedText(const platform::TMemoryStream& stream) {
+  platform::TMemoryStream copy(stream.Bytes());
+  engine::ExpandTags(copy);
+  return TextBeforeNul(copy);
+}
+
+}  // namespace
+
+void TMainForm::TypeItBtnClick() {
+  if (!TypeItBtn->isEnabled()) return;
+  std::string text = Memo1Control().Text();
+  if (link_.HasCallback(engine::LinkCallback::kOnTransferText)) {
+    const std::int16_t answer =
+        link_.OnTransferText(Handle(), AnsiFromQString(KeywordEdit->text()), text);
+    if (answer == engine::kUseClipboardText) {
+      PasteClipboardIntoMemo();
+      text = Memo1Control().Text();
+    }
+  }
+  const bool has_input_fields = platform::AnsiUpperCase(text).find("{@INPUT") != std::string::npos;
+  if (InputFieldMode) {
+    // The hot key or a shortcut while the program's own input fields are open: the text goes
+    // into the field being filled in.
+    if (services_.type_into_input_field) {
+      services_.type_into_input_field(*this, has_input_fields);
+      SetInputFieldMode(true);
+      link_.OnTransferDone();
+    }
+    return;
+  }
+  if (has_input_fields && services_.show_text_to_type_dialog) {
+    // The fill-in forms run first; the dialog starts the typing when its text is final.
+    if (services_.show_text_to_type_dialog(*this)) {
+      RestoreApplication();
+      SetInputFieldMode(true);
+    }
+    return;
+  }
+  StartTyping();
+}
+
+void TMainForm::StartTyping() {
+  TypingState = 0;
+  Timer1.start();
+  Timer1Timer();
+}
+
+void TMainForm::Timer1Timer() {
+  // A tick that was already queued when the timer stopped.
+  if (!Timer1.isActive()) return;
+  Timer1.stop();
+  switch (TypingState) {
+    case 0:
+      TypingState = 2;
+      Timer1.start();
+      try {
+        TransferText(Memo1Control());
+      } catch (...) {
+        // The text never reached the hook library: the focus goes back all the same, and
+        // the timer ends the typing state as after any transfer.
+        if (IsIconic()) {
+          ReturnToTarget();
+        } else {
+          MinimizeApplication();
+        }
+        throw;
+      }
+      if (IsIconic()) {
+        ReturnToTarget();
+      } else {
+        // Minimising returns the focus to the target (ApplicationMinimize).
+        MinimizeApplication();
+      }
+      break;
+    case 2: {
+      const std::int16_t state = hook_.HookGetFSMState();
+      if (state != hook_library::FSM_TYPING && state != hook_library::FSM_ENDTYPING) {
+        TypingState = 3;
+      }
+      // QM32DLL starts typing here once the target has the focus.
+      hook_.HookWaitingForInsertDone();
+      Timer1.start();
+      break;
+    }
+    case 3:
+      if (hook_.HookGetFSMState() == hook_library::FSM_TYPING) {
+        TypingState = 2;  // typing started again
+      } else {
+        link_.OnTransferDone();
+        SetTopmost(*this, false);
+        if (BeepAfterInsert) platform::MessageBeep(kDefaultBeep);
+        TypingState = 4;
+      }
+      Timer1.start();
+      break;
+    default:
+      hook_.HookSetFSMState(hook_library::FSM_LISTEN);
+      TypingState = 4;
+      break;
+  }
+}
+
+void TMainForm::TransferText(platform::EditControl& memo) {
+  if (TargetWindow == platform::kNoWindow) return;
+  platform::TheClipboard().Empty();
+  const auto beep_empty = [this] {
+    if (BeepOnEmptyText) platform::MessageBeep(platform::MB_ICONEXCLAMATION);
+  };
+  if (memo.TextLength() == 0 && IsEmptyText(PrefixStream) && IsEmptyText(SuffixStream)) {
+    beep_empty();
+    return;
+  }
+  platform::TMemoryStream text;
+  engine::ControlTextToStream(memo, text);
+  engine::ExpandTags(text);
+  // A text that presses keys can only be typed.
+  const bool clip = UseClipboard && !engine::HasKeyCodes(text);
+  text.SetPosition(0);
+  engine::StreamToClipboardText(text);
+
+  std::string output;
+  if (!IsEmptyText(PrefixStream)) {
+    output += ExpandedText(PrefixStream);
+    PrefixStream.Clear();
+  }
+  const std::string expanded = TextBeforeNul(text);
+  if (!expanded.empty()) {
+    if (clip) {
+      output += PasteEscape;
+      ClipboardCharCount += static_cast<std::int32_t>(expanded.size());
+    } else {
+      output += expanded;
+    }
+  }
+  if (!IsEmptyText(SuffixStream)) {
+    output += ExpandedText(SuffixStream);
+    SuffixStream.Clear();
+  }
+  if (output.empty()) {
+    beep_empty();
+    return;
+  }
+  hook_.HookDisplayText(output, IsApplicationActive() ? TargetWindow : platform::kNoWindow,
+                        hook_library::FSM_LISTEN, TypingDelay);
+}
+
+void TMainForm::SetClipboardCommand(engine::KeyCode code) {
+  PasteKeyCode = code != 0 ? code : engine::ParseKeyName("Shift+Ins");
+  PasteEscape = engine::EncodeKeyCode(PasteKeyCode);
+}
+
+void TMainForm::ReturnToTarget() {
+  if (!InputFieldMode) {
+    if (TargetWindow != platform::kNoWindow) {
+      hook_.SetForegroundWindow32(TargetWindow32);
+      platform::SetFocus(TargetWindow);
+    }
+    TargetWindow = platform::kNoWindow;
+  }
+  TypeItBtn->setEnabled(false);
+  keyword_auto_select_ = true;
+  if (hook_.HookGetFSMState() == hook_library::FSM_QUIET) {
+    hook_.HookSetFSMState(hook_library::FSM_LISTEN);
+  }
+  // Also puts back the application's title that RemainIconized replaced.
+  UpdateCaption();
+}
+
+void TMainForm::AttachTargetThread(platform::HWND window) {
+  if (OwnThreadId == 0) return;
+  const std::uint32_t thread =
+      window != platform::kNoWindow ? hook_.GetWindowThreadProcessId32(window) : 0;
+  if (thread == AttachedThreadId) return;
+  if (AttachedThreadId != 0) hook_.AttachThreadInput32(OwnThreadId, AttachedThreadId, false);
+  AttachedThreadId = thread;
+  if (thread != 0) hook_.AttachThreadInput32(OwnThreadId, thread, true);
+}
+
+}  // namespace app

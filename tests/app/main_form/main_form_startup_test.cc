@@ -1,0 +1,419 @@
+// The main window's start-up and settings: the defaults, the rules of each INI key, settings
+// errors that end the program, the file shortcuts, what is written back and when, a second
+// copy of the program, and closing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/adapters/qt_placed_form.h"
+#include "app/adapters/qt_text.h"
+#include "app/controls/grab_bar.h"
+#include "engine/link_library_api.h"
+#include "main_form_fixture.h"
+#include "platform/ini_file.h"
+
+namespace main_form_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr engine::KeyCode kF6 = 0x75;
+constexpr engine::KeyCode kF10 = 0x79;
+constexpr engine::KeyCode kShiftIns = engine::kShiftBit | 0x2D;
+
+std::vector<std::string> ActionTexts(const QMenu& menu) {
+  std::vector<std::string> texts;
+  for (const QAction* action : menu.actions())
+    texts.push_back(app::AnsiFromQString(action->text()));
+  return texts;
+}
+
+using StartupTest = MainFormTest;
+
+TEST_F(StartupTest, WithoutAnyFileTheDefaultsHoldAndTheOpenDialogAsksForADictionary) {
+  app::TMainForm& form = Start();
+  EXPECT_TRUE(form.Started);
+  EXPECT_TRUE(form.SettingsLoaded);
+  EXPECT_FALSE(form.AlreadyRunning);
+  EXPECT_EQ(HookState(), hook_library::FSM_QUIET);
+
+  ASSERT_EQ(file_dialogs_.size(), 1u);
+  EXPECT_EQ(file_dialogs_[0].title, "Quillmark - Open Dictionary");
+  EXPECT_EQ(file_dialogs_[0].default_extension, "QMD");
+  EXPECT_EQ(file_dialogs_[0].filter, "Dictionaries (*.qmd)|*.QMD");
+  EXPECT_TRUE(file_dialogs_[0].file_must_exist);
+  EXPECT_EQ(file_dialogs_[0].initial_folder, ProgramFolder());
+
+  EXPECT_EQ(form.HotKeyCode, kF10);
+  ASSERT_FALSE(form.KeyList.empty());
+  EXPECT_EQ(form.KeyList[0].text, "121");
+  EXPECT_EQ(form.PasteKeyCode, kShiftIns);
+  EXPECT_EQ(form.PasteEscape, KeyEscape(kShiftIns));
+  EXPECT_TRUE(form.AutoReplaceChk->isChecked());
+  EXPECT_EQ(form.AutoReplaceOptions,
+            engine::kAutoReplace | engine::kAutoReplaceHint | engine::kAutoComplete);
+  EXPECT_TRUE(form.UseClipboard);
+  EXPECT_TRUE(form.BeepOnEmptyText);
+  EXPECT_TRUE(form.DisplayShortCuts);
+  EXPECT_FALSE(form.RemainIconized || form.BeepOnHotKey || form.QuickKeywordInput ||
+               form.RunMinimized || form.NoConfirmExit || form.AutoSave || form.BeepAfterInsert);
+  EXPECT_EQ(form.TypingDelay, 0);
+  EXPECT_EQ(form.GetBackgroundColor(), 16777088);
+
+  // Centred on the screen (the frame that comes with the first show aside).
+  const app::QtPlacedForm placement(form);
+  const platform::ScreenSize screen = desktop_->Screen();
+  constexpr int kFrame = 4;
+  EXPECT_NEAR(placement.Left(), (screen.width - placement.Width()) / 2, kFrame);
+  EXPECT_NEAR(placement.Top(), (screen.height - placement.Height()) / 2, kFrame);
+
+  EXPECT_EQ(app::AnsiFromQString(form.windowTitle()), "Quillmark 5 - [None]");
+  EXPECT_EQ(form.ApplicationTitle(), "Quillmark 5 [None]");
+  EXPECT_TRUE(form.DictionaryFileName.empty());
+}
+
+struct IniRule {
+  const char* name;
+  const char* preferences;  // lines of [Preferences]
+  std::function<void(app::TMainForm&)> check;
+};
+
+class IniRuleTest : public MainFormTest, public ::testing::WithParamInterface<IniRule> {};
+
+// The window is 500 wide; its client area is as wide.
+const IniRule kIniRules[] = {
+    {"KeyColBelowEight", "KeyCol=7", [](app::TMainForm& f) { EXPECT_EQ(f.KeyColWidth, 64); }},
+    {"KeyColEight", "KeyCol=8", [](app::TMainForm& f) { EXPECT_EQ(f.KeyColWidth, 8); }},
+    {"KeyColTooCloseToTheRightEdge", "KeyCol=493",
+     [](app::TMainForm& f) { EXPECT_EQ(f.KeyColWidth, 64); }},
+    {"KeyColEightFromTheRightEdge", "KeyCol=492",
+     [](app::TMainForm& f) { EXPECT_EQ(f.KeyColWidth, 492); }},
+    {"ShortCutColFollowsTheSameRule", "ShortCutCol=7\nKeyCol=100",
+     [](app::TMainForm& f) {
+       EXPECT_EQ(f.ShortCutColWidth, 64);
+       EXPECT_EQ(f.KeyColWidth, 100);
+     }},
+    {"GrabbarEightIsIgnored", "Grabbar=8",
+     [](app::TMainForm& f) { EXPECT_EQ(f.GrabBar->y(), 124); }},
+    {"GrabbarNineMovesTheBar", "Grabbar=9",
+     [](app::TMainForm& f) { EXPECT_EQ(f.GrabBar->y(), 9); }},
+    {"GrabbarBelowTheClientIsIgnored", "Grabbar=5000",
+     [](app::TMainForm& f) { EXPECT_EQ(f.GrabBar->y(), 124); }},
+    {"ClipboardCommandThatIsNoKey", "ClipboardCommand=Nonsense",
+     [](app::TMainForm& f) { EXPECT_EQ(f.PasteKeyCode, kShiftIns); }},
+    {"ClipboardCommandCtrlV", "ClipboardCommand=Ctrl+V",
+     [](app::TMainForm& f) {
+       EXPECT_EQ(f.PasteKeyCode, engine::kCtrlBit | 'V');
+       EXPECT_EQ(f.PasteEscape, KeyEscape(engine::kCtrlBit | 'V'));
+     }},
+    {"NegativeDelay", "Delay=-5", [](app::TMainForm& f) { EXPECT_EQ(f.TypingDelay, 0); }},
+    {"Delay", "Delay=20", [](app::TMainForm& f) { EXPECT_EQ(f.TypingDelay, 20); }},
+    {"HotKey", "HotKey=117",
+     [](app::TMainForm& f) {
+       EXPECT_EQ(f.HotKeyCode, kF6);
+       EXPECT_EQ(f.KeyList.at(0).text, "117");
+     }},
+    {"BooleansAreIntegersNonZeroTrue",
+     "RemainIconized=1\nUseClipboard=0\nBeepOnEmptyText=0\nQuickKeywordInput=2\nAutoSave=1\n"
+     "NoConfirmExit=1\nBeepOnHotKey=1\nBeepAfterInsert=1\nRunMinimized=0\nDisplayShortCuts=0",
+     [](app::TMainForm& f) {
+       EXPECT_TRUE(f.RemainIconized);
+       EXPECT_FALSE(f.UseClipboard);
+       EXPECT_FALSE(f.BeepOnEmptyText);
+       EXPECT_TRUE(f.QuickKeywordInput);
+       EXPECT_TRUE(f.AutoSave && f.NoConfirmExit && f.BeepOnHotKey && f.BeepAfterInsert);
+       EXPECT_FALSE(f.RunMinimized);
+       EXPECT_FALSE(f.DisplayShortCuts);
+     }},
+    {"AutoReplaceOptionBits",
+     "AutoReplace=0\nAutoComplete=0\nAutoReplaceBeep=1\nAutoReplaceHint=0\nAutoReplaceAlwaysShow=1",
+     [](app::TMainForm& f) {
+       EXPECT_FALSE(f.AutoReplaceChk->isChecked());
+       EXPECT_EQ(f.AutoReplaceOptions, engine::kAutoReplaceBeep | engine::kAutoReplaceAlwaysShow);
+     }},
+    {"BackgroundColor", "BackgroundColor=255",
+     [](app::TMainForm& f) { EXPECT_EQ(f.GetBackgroundColor(), 255); }},
+    {"SystemBackgroundColor", "BackgroundColor=-16",
+     [](app::TMainForm& f) { EXPECT_EQ(f.GetBackgroundColor(), -16); }},
+    {"Fonts", "EditorFontSize=14\nEditorFontBold=0\nGridFontSize=12\nGridFontBold=1",
+     [](app::TMainForm& f) {
+       EXPECT_EQ(f.EditorFont.pointSize(), 14);
+       EXPECT_FALSE(f.EditorFont.bold());
+       EXPECT_EQ(f.GetGridFont().pointSize(), 12);
+       EXPECT_TRUE(f.GetGridFont().bold());
+     }},
+};
+
+TEST_P(IniRuleTest, TheKeyIsTakenByItsRule) {
+  WriteIni("[MainForm]\nTop=10\nLeft=10\nWidth=500\nHeight=400\n[Preferences]\n" +
+           std::string(GetParam().preferences) + "\n");
+  GetParam().check(Start());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IniRuleTest, ::testing::ValuesIn(kIniRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SettingsErrorTest : public MainFormTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramAndNothingIsWritten) {
+  const std::string ini = std::string(GetParam()) + "\n[Other]\nkept=1\n";
+  WriteIni(ini);
+  EXPECT_FALSE(CreateOnly());
+  EXPECT_FALSE(form_->Started);
+  EXPECT_THAT(standard_boxes_, ElementsAre(ShownBox{"Quillmark 5 [None]", "Range check error"}));
+  StopForm();
+  EXPECT_EQ(ReadIni(), ini);
+  EXPECT_FALSE(Exists("PAGES.CFG"));
+  EXPECT_FALSE(Exists("HISTORY.CFG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsErrorTest,
+    ::testing::Values("[Preferences]\nHotKey=70000", "[Preferences]\nHotKey=-1",
+                      "[Preferences]\nKeyCol=40000", "[Preferences]\nDelay=-40000",
+                      "[Preferences]\nBackgroundColor=-22",
+                      "[Preferences]\nBackgroundColor=50331648",
+                      "[Preferences]\nEditorFontSize=99999", "[MainForm]\nTop=70000"));
+
+TEST_F(StartupTest, AStatisticsDateThatCannotBeReadStartsTheStatisticsAnew) {
+  WriteIni("[MainForm]\nAutoKeys=500\nUserKeys=700\nStatDate=garbage\n");
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.AutoKeys, 0);
+  EXPECT_EQ(form.UserKeys, 0);
+  EXPECT_DOUBLE_EQ(form.StatDate, desktop_->Now());
+}
+
+TEST_F(StartupTest, TheStatisticsOfEarlierRunsAreRead) {
+  WriteIni("[MainForm]\nAutoKeys=500\nUserKeys=700\nStatDate=19991231120000\n");
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.AutoKeys, 500);
+  EXPECT_EQ(form.UserKeys, 700);
+  EXPECT_EQ(engine::DateTimeToCompact(form.StatDate), "19991231120000");
+}
+
+TEST_F(StartupTest, FileShortcutsTakeAnyKeyTextAndTheirMenuItemsTheirCaptions) {
+  WriteIni(
+      "[FileShortcuts]\n"
+      "/apps/EDIT.EXE NOTES.TXT=1234\n"
+      "/home/user/work.qmd=117,Work\n"
+      "notes.txt=abc,Editor\n"
+      "/bin/tool= 8246 , Tool box \n");
+  app::TMainForm& form = Start();
+  EXPECT_THAT(form.FileShortcutList,
+              ElementsAre(app::TCodedString{"/apps/EDIT.EXE NOTES.TXT", 1234},
+                          app::TCodedString{"/home/user/work.qmd", kF6},
+                          app::TCodedString{"notes.txt", 0}, app::TCodedString{"/bin/tool", 8246}));
+  EXPECT_THAT(form.DisplayNameList,
+              ElementsAre(app::TCodedString{"", 1234}, app::TCodedString{"Work", kF6},
+                          app::TCodedString{"", 0}, app::TCodedString{"Tool box", 8246}));
+  EXPECT_THAT(ActionTexts(*form.Shortcuts1),
+              ElementsAre("Edit...", "", "EDIT.EXENOTES.TXT", "Work", "notes.txt", "Tool box"));
+  EXPECT_EQ(form.Shortcuts1->actions().at(3)->shortcut(), QKeySequence(Qt::Key_F6));
+}
+
+TEST_F(StartupTest, SaveSettingsWritesItsKeysAndKeepsEveryOtherLine) {
+  WriteIni(
+      "; kept as written\n"
+      "[Preferences]\nHotKey=117\nKeyCol=100\n"
+      "[FileShortcuts]\n/home/user/work.qmd=117,Work\nold=1\n"
+      "[Other]\nkept=1\n");
+  app::TMainForm& form = Start();
+  form.FileShortcutList = {{"/home/user/new.qmd", 8246}};
+  form.DisplayNameList = {{"New", 8246}};
+  form.HotKeyCode = 0x76;  // a preference: not written by SaveSettings
+  form.SaveSettings();
+
+  const platform::TIniFile ini(File("QUILLMRK.INI"));
+  const std::string text = ReadIni();
+  EXPECT_THAT(text, HasSubstr("; kept as written"));
+  EXPECT_EQ(ini.ReadString("Other", "kept", ""), "1");
+  EXPECT_EQ(ini.ReadInteger("Preferences", "HotKey", 0), 117);
+  EXPECT_EQ(ini.ReadInteger("Preferences", "KeyCol", 0), 100);
+  EXPECT_EQ(ini.ReadInteger("Preferences", "ShortCutCol", 0), 64);
+  EXPECT_EQ(ini.ReadString("Preferences", "DisplayShortCuts", ""), "1");
+  EXPECT_EQ(ini.ReadInteger("Preferences", "Grabbar", 0), 124);
+  EXPECT_EQ(ini.ReadString("Preferences", "AutoReplace", ""), "1");
+  for (const char* key : {"Top", "Left", "Height", "Width", "UserKeys", "AutoKeys", "StatDate"}) {
+    EXPECT_TRUE(ini.ReadString("MainForm", key, "").size() > 0) << key;
+  }
+  EXPECT_THAT(ini.ReadSection("FileShortcuts"), ElementsAre("/home/user/new.qmd"));
+  EXPECT_EQ(ini.ReadString("FileShortcuts", "/home/user/new.qmd", ""), "8246,New");
+  for (const char* key : {"UseClipboard", "Delay", "ClipboardCommand", "EditorFontName"}) {
+    EXPECT_EQ(ini.ReadString("Preferences", key, "(none)"), "(none)") << key;
+  }
+}
+
+TEST_F(StartupTest, ThePreferencesKeysAreWrittenOnlyAfterThePreferencesDialog) {
+  bool opened = false;
+  int start_page = -1;
+  services_.execute_preferences = [&](app::TMainForm& form, int page) {
+    opened = true;
+    start_page = page;
+    form.HotKeyCode = kF6;
+    form.UseClipboard = false;
+    form.TypingDelay = 15;
+    form.SetClipboardCommand(engine::kCtrlBit | 'V');
+    return true;
+  };
+  app::TMainForm& form = Start();
+  EXPECT_TRUE(form.Preferences1->isEnabled());
+  form.EditShortcuts1->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(start_page, 2);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.KeyList.at(0).text, "117");
+
+  const platform::TIniFile ini(File("QUILLMRK.INI"));
+  EXPECT_EQ(ini.ReadInteger("Preferences", "HotKey", 0), 117);
+  EXPECT_EQ(ini.ReadString("Preferences", "UseClipboard", ""), "0");
+  EXPECT_EQ(ini.ReadString("Preferences", "ClipboardCommand", ""), "Ctrl+V");
+  EXPECT_EQ(ini.ReadInteger("Preferences", "Delay", 0), 15);
+  EXPECT_EQ(ini.ReadString("Preferences", "AutoComplete", ""), "1");
+  EXPECT_EQ(ini.ReadString("Preferences", "BeepOnEmptyText", ""), "1");
+  EXPECT_EQ(ini.ReadInteger("Preferences", "BackgroundColor", 0), 16777088);
+  // SaveSettings ran as well.
+  EXPECT_EQ(ini.ReadInteger("Preferences", "Grabbar", 0), 124);
+}
+
+TEST_F(StartupTest, ThePreferencesCommandsWaitForTheirDialog) {
+  app::TMainForm& form = Start();
+  EXPECT_FALSE(form.Preferences1->isEnabled());
+  EXPECT_FALSE(form.EditShortcuts1->isEnabled());
+  for (QAction* later : {form.PrinttoFile1, form.Add1, form.Find1, form.FindNext1, form.Info1,
+                         form.Stats1, form.Add2}) {
+    EXPECT_FALSE(later->isEnabled()) << app::AnsiFromQString(later->text());
+  }
+  EXPECT_EQ(form.Find1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+  EXPECT_EQ(form.FindNext1->shortcut(), QKeySequence(Qt::Key_F3));
+  EXPECT_EQ(form.Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(form.Save1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+TEST_F(StartupTest, ASecondCopyShowsItsMessageAndEndsWithoutTouchingTheSettings) {
+  WriteIni("[Other]\nkept=1\n");
+  Start();
+  auto second = std::make_unique<app::TMainForm>(services_);
+  ASSERT_TRUE(second->Create());
+  EXPECT_TRUE(second->AlreadyRunning);
+  EXPECT_FALSE(second->Started);
+  second->show();
+  EXPECT_THAT(answers_->shown(),
+              ElementsAre(ShownBox{"Quillmark",
+                                   "Quillmark (or another version of it) is already "
+                                   "running!"}));
+  RunDesktop();  // the posted WM_CLOSE
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_EQ(answers_->shown().size(), 1u) << "no exit question";
+  second.reset();
+  EXPECT_EQ(ReadIni(), "[Other]\nkept=1\n");
+  EXPECT_FALSE(Exists("PAGES.CFG"));
+  EXPECT_FALSE(Exists("HISTORY.CFG"));
+
+  // The first copy still holds the keyboard hook.
+  EXPECT_EQ(HookState(), hook_library::FSM_QUIET);
+  form_->Hook().HookSetFSMState(hook_library::FSM_LISTEN);
+  PressHotKey();
+  EXPECT_TRUE(form_->TypeItBtn->isEnabled());
+}
+
+TEST_F(StartupTest, ClosingAsksToSaveAModifiedDictionaryAndCancelKeepsTheProgram) {
+  const std::string work = WriteDictionary("WORK.QMD", {{"a", "", "A"}});
+  QueueFileAnswer(work);
+  app::TMainForm& form = Start();
+  form.SetModified(true);
+  answers_->Queue(app::mrCancel);
+  EXPECT_FALSE(CloseForm());
+  EXPECT_TRUE(form.Modified);
+  EXPECT_THAT(answers_->shown(),
+              ElementsAre(ShownBox{"Quillmark",
+                                   "The dictionary 'WORK.QMD' has been modified.\r\nDo you wish "
+                                   "to save changes to disk?"}));
+  // The settings were saved before the question.
+  EXPECT_THAT(ReadIni(), HasSubstr("Grabbar=124"));
+
+  // No: closes without saving, after the exit question.
+  answers_->Queue(app::mrNo);
+  answers_->Queue(app::mrOk);
+  EXPECT_TRUE(CloseForm());
+  ASSERT_EQ(answers_->shown().size(), 3u);
+  EXPECT_EQ(answers_->shown()[2].text, "The Quillmark application is about to close.");
+  EXPECT_FALSE(Exists("WORK.~QM"));
+}
+
+TEST_F(StartupTest, TheExitQuestionCanKeepTheProgramAndNoConfirmExitSkipsIt) {
+  Start();
+  answers_->Queue(app::mrCancel);
+  EXPECT_FALSE(CloseForm());
+  EXPECT_EQ(answers_->shown().size(), 1u);
+  form_->NoConfirmExit = true;
+  EXPECT_TRUE(CloseForm());
+  EXPECT_EQ(answers_->shown().size(), 1u);
+}
+
+TEST_F(StartupTest, TheSessionEndingAsksNoExitQuestionButStillTheSaveQuestion) {
+  QueueFileAnswer(WriteDictionary("WORK.QMD", {{"a", "", "A"}}));
+  app::TMainForm& form = Start();
+  EXPECT_TRUE(form.WMQueryEndSession());
+  EXPECT_TRUE(answers_->shown().empty());
+  form.SetModified(true);
+  answers_->Queue(app::mrYes);
+  EXPECT_TRUE(form.WMQueryEndSession());
+  ASSERT_EQ(answers_->shown().size(), 1u);
+  EXPECT_THAT(answers_->shown()[0].text, HasSubstr("has been modified"));
+  EXPECT_FALSE(form.Modified);
+  EXPECT_FALSE(form.WindowsEnding);
+}
+
+TEST_F(StartupTest, RunMinimizedHidesTheWindowOnceRightAfterItsFirstShow) {
+  WriteIni("[Preferences]\nRunMinimized=1\n");
+  app::TMainForm& form = Start();
+  EXPECT_TRUE(form.RunMinimizedDone);
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_EQ(HookState(), hook_library::FSM_LISTEN);
+  form.showNormal();
+  RunDesktop();
+  EXPECT_FALSE(form.isMinimized());
+}
+
+TEST_F(StartupTest, ShutdownTurnsTheFilterOffAndLetsTheHookLibraryGo) {
+  Start();
+  EXPECT_TRUE(form_->FilterInstalled);
+  form_->NoConfirmExit = true;
+  EXPECT_TRUE(CloseForm());
+  EXPECT_FALSE(form_->FilterInstalled);
+  EXPECT_FALSE(form_->ThunksLoaded);
+  EXPECT_EQ(form_->Hook().LoadedBuild(), engine::HookLibrary::Build::kNone);
+  // A new copy finds the library free.
+  StopForm();
+  Start();
+  EXPECT_FALSE(form_->AlreadyRunning);
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(StartupTest, AHookLibraryThatCannotBeLoadedIsReportedAndTheProgramCloses) {
+  std::filesystem::remove(File("QM32DLL.so"));
+  ASSERT_TRUE(CreateOnly());
+  EXPECT_TRUE(form_->AlreadyRunning);
+  EXPECT_THAT(standard_boxes_,
+              ElementsAre(ShownBox{"Error", "Error loading " + ProgramFolder() + "QM32DLL.so"}));
+  form_->show();
+  EXPECT_EQ(answers_->shown().size(), 1u);
+  RunDesktop();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_FALSE(Exists("QUILLMRK.INI"));
+}
+
+}  // namespace
+}  // namespace main_form_test
