@@ -25,6 +25,8 @@
 #include "app/dialogs/msg_dlg.h"
 #include "app/link/link_library_host.h"
 #include "app/link/link_messages.h"
+#include "app/main_form/dependent_windows.h"
+#include "app/main_form/main_window_queries.h"
 #include "engine/dictionary_list.h"
 #include "engine/hook_library.h"
 #include "engine/key_names.h"
@@ -85,32 +87,13 @@ struct TKeyListItem {
 // application's title.
 void ShowStandardExceptionBox(std::string_view text, std::string_view title);
 
-class TMainForm : public QMainWindow, public platform::WindowProcedure {
+class TMainForm : public QMainWindow, public platform::WindowProcedure, public MainWindowQueries {
   Q_OBJECT
 
  public:
-  // What the program plugs in, so that tests can put their own. Empty members take the
-  // program's defaults.
-  struct Services {
-    FileChooser choose_file;
-    // Starts a program or opens a document (file, parameters), as ShellExecute does, without a
-    // shell; false when it could not.
-    std::function<bool(const std::string& file, const std::string& parameters)> launch;
-    // The preferences dialog on a start page; true for OK. None: the commands are disabled.
-    std::function<bool(TMainForm& form, int start_page)> execute_preferences;
-    // The help window on a help context.
-    std::function<void(int context)> show_help;
-    // The windows of the input fields, once they exist: the Text To Type dialog for a text
-    // with input tags (true when it is open afterwards; it starts the typing itself), the
-    // text typed into the field being filled in, and the windows that take it.
-    std::function<bool(TMainForm& form)> show_text_to_type_dialog;
-    std::function<void(TMainForm& form, bool has_input_fields)> type_into_input_field;
-    std::function<void(InputFieldWindows& windows)> input_field_windows;
-    // The entry editor's Add command with AddEntryKeyword and AddEntryText.
-    std::function<void(TMainForm& form)> add_entry;
-  };
-
-  explicit TMainForm(Services services = {}, QWidget* parent = nullptr);
+  // The windows that depend on this one; none takes the program's own. The caller's outlive
+  // the window.
+  explicit TMainForm(DependentWindows* windows = nullptr, QWidget* parent = nullptr);
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -397,6 +380,14 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void AutoReplaceChkClick();
   void AutoReplaceLblClick();
 
+  // ---- What the dependent windows ask (main_form_dependents.cc)
+
+  platform::HWND TypingTarget() const override;
+  bool IsInInputFieldMode() const override;
+  const engine::TDictionaryList& LoadedDictionary() const override;
+  WindowPresence TextToTypeDialogPresence() const override;
+  WindowPresence InputFieldFormPresence() const override;
+
   // ---- What link libraries' messages need (main_form_link.cc)
 
   InputFieldWindows InputFields() const;
@@ -482,7 +473,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
     bool was_visible_;
   };
 
-  Services services_;
+  std::unique_ptr<DependentWindows> own_windows_;
+  DependentWindows& windows_;
   std::unique_ptr<platform::OwnWindow> own_window_;
   std::unique_ptr<WidgetWindow> keyword_edit_window_;
   std::unique_ptr<WidgetWindow> hide_btn_window_;

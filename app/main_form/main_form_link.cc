@@ -46,7 +46,7 @@ std::unique_ptr<LinkMessageContext> MakeLinkMessageContext(TMainForm& form) {
 InputFieldWindows TMainForm::InputFields() const {
   InputFieldWindows windows;
   windows.input_field_mode = InputFieldMode;
-  if (services_.input_field_windows) services_.input_field_windows(windows);
+  windows_.InputFieldMemos(windows);
   return windows;
 }
 
@@ -68,12 +68,7 @@ void TMainForm::BringUpForAddEntry() {
 
 void TMainForm::RunAddCommand() {
   // The entry editor takes the proposed keyword and text and empties both fields.
-  if (services_.add_entry) {
-    services_.add_entry(*this);
-  } else {
-    AddEntryKeyword.clear();
-    AddEntryText.Clear();
-  }
+  windows_.AddEntry(*this);
   // The window hides again once the editor has closed.
   engine::ClickWindow(HideBtnWindow());
 }

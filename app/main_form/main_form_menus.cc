@@ -89,7 +89,7 @@ void TMainForm::CreateMenus() {
 
   ShowUnavailable({PrinttoFile1, Add1, Modify1, Remove1, Copy1, Paste1, Find1, FindNext1, Info1,
                    Stats1, Add2, Modify2, Remove2, Copy2, Paste2});
-  const bool preferences = static_cast<bool>(services_.execute_preferences);
+  const bool preferences = windows_.HasPreferences();
   Preferences1->setEnabled(preferences);
   EditShortcuts1->setEnabled(preferences);
 
@@ -157,12 +157,6 @@ void TMainForm::BuildShortcutsMenu() {
   Shortcuts1->setEnabled(!Shortcuts1->actions().isEmpty());
 }
 
-void TMainForm::ShowHelp(int context) {
-  if (services_.show_help) {
-    services_.show_help(context);
-  } else {
-    ShowHelpContext(this, context);
-  }
-}
+void TMainForm::ShowHelp(int context) { windows_.ShowHelp(*this, context); }
 
 }  // namespace app

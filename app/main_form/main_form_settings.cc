@@ -343,12 +343,12 @@ void TMainForm::SavePreferenceSettings() {
 }
 
 void TMainForm::Preferences1Click(bool from_shortcuts_menu) {
-  if (!services_.execute_preferences) return;
+  if (!windows_.HasPreferences()) return;
   const int start_page = from_shortcuts_menu ? 2 : 0;
   bool accepted = false;
   {
     const HiddenWhileDialog hidden(*this);
-    accepted = services_.execute_preferences(*this, start_page);
+    accepted = windows_.ExecutePreferences(*this, start_page);
   }
   if (accepted) SavePreferenceSettings();
 }

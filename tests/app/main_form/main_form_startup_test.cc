@@ -253,7 +253,7 @@ TEST_F(StartupTest, SaveSettingsWritesItsKeysAndKeepsEveryOtherLine) {
 TEST_F(StartupTest, ThePreferencesKeysAreWrittenOnlyAfterThePreferencesDialog) {
   bool opened = false;
   int start_page = -1;
-  services_.execute_preferences = [&](app::TMainForm& form, int page) {
+  windows_.execute_preferences = [&](app::TMainForm& form, int page) {
     opened = true;
     start_page = page;
     form.HotKeyCode = kF6;
@@ -299,7 +299,7 @@ TEST_F(StartupTest, ThePreferencesCommandsWaitForTheirDialog) {
 TEST_F(StartupTest, ASecondCopyShowsItsMessageAndEndsWithoutTouchingTheSettings) {
   WriteIni("[Other]\nkept=1\n");
   Start();
-  auto second = std::make_unique<app::TMainForm>(services_);
+  auto second = std::make_unique<app::TMainForm>(&windows_);
   ASSERT_TRUE(second->Create());
   EXPECT_TRUE(second->AlreadyRunning);
   EXPECT_FALSE(second->Started);
