@@ -35,16 +35,6 @@ constexpr std::int32_t kKeyCodeMax = 0xFFFF;
 // A splitter or column closer than this to an edge is not taken.
 constexpr int kEdgeMargin = 8;
 
-// An integer of the INI file that must fit the field it goes to; a value that does not is an
-// error of the settings.
-std::int32_t ReadRanged(const platform::TIniFile& ini, std::string_view section,
-                        std::string_view key, std::int32_t default_value, std::int32_t low,
-                        std::int32_t high) {
-  const std::int32_t value = ini.ReadInteger(section, key, default_value);
-  if (value < low || value > high) throw platform::ERangeError();
-  return value;
-}
-
 bool ReadFlag(const platform::TIniFile& ini, std::string_view key, bool default_value) {
   return ini.ReadInteger(kPreferencesSection, key, default_value ? 1 : 0) != 0;
 }
@@ -163,12 +153,13 @@ void TMainForm::ReadPreferences(const platform::TIniFile& ini) {
   const int client_height = ClientHeight();
   const auto column_width = [&](std::string_view key) {
     const std::int32_t value =
-        ReadRanged(ini, kPreferencesSection, key, kDefaultColWidth, kInt16Min, kInt16Max);
+        ini.ReadIntegerInRange(kPreferencesSection, key, kDefaultColWidth, kInt16Min, kInt16Max);
     return value >= kEdgeMargin && value <= client_width - kEdgeMargin ? value : kDefaultColWidth;
   };
   KeyColWidth = column_width("KeyCol");
   ShortCutColWidth = column_width("ShortCutCol");
-  const std::int32_t bar = ReadRanged(ini, kPreferencesSection, "Grabbar", 0, kInt16Min, kInt16Max);
+  const std::int32_t bar =
+      ini.ReadIntegerInRange(kPreferencesSection, "Grabbar", 0, kInt16Min, kInt16Max);
   if (bar > kEdgeMargin && bar < client_height - kEdgeMargin) {
     GrabBar->SetBounds(GrabBar->x(), bar, GrabBar->width(), GrabBar->Thickness());
   }
@@ -192,26 +183,26 @@ void TMainForm::ReadPreferences(const platform::TIniFile& ini) {
   NoConfirmExit = ReadFlag(ini, "NoConfirmExit", false);
   DisplayShortCuts = ReadFlag(ini, "DisplayShortCuts", true);
 
-  SetHotKeyShortCut(static_cast<engine::KeyCode>(
-      ReadRanged(ini, kPreferencesSection, "HotKey", engine::ParseKeyName("F10"), 0, kKeyCodeMax)));
+  SetHotKeyShortCut(static_cast<engine::KeyCode>(ini.ReadIntegerInRange(
+      kPreferencesSection, "HotKey", engine::ParseKeyName("F10"), 0, kKeyCodeMax)));
   SetClipboardCommand(
       engine::ParseKeyName(ini.ReadString(kPreferencesSection, "ClipboardCommand", "Shift+Ins")));
   TypingDelay = static_cast<std::uint16_t>(
-      std::max(0, ReadRanged(ini, kPreferencesSection, "Delay", 0, kInt16Min, kInt16Max)));
-  SetBackgroundColor(ReadRanged(ini, kPreferencesSection, "BackgroundColor", GetBackgroundColor(),
-                                kLowestColor, kHighestColor));
+      std::max(0, ini.ReadIntegerInRange(kPreferencesSection, "Delay", 0, kInt16Min, kInt16Max)));
+  SetBackgroundColor(ini.ReadIntegerInRange(kPreferencesSection, "BackgroundColor",
+                                            GetBackgroundColor(), kLowestColor, kHighestColor));
 
   QFont editor = font();
-  ApplyFontSize(editor, ReadRanged(ini, kPreferencesSection, "EditorFontSize", FontSize(font()),
-                                   kInt16Min, kInt16Max));
+  ApplyFontSize(editor, ini.ReadIntegerInRange(kPreferencesSection, "EditorFontSize",
+                                               FontSize(font()), kInt16Min, kInt16Max));
   editor.setFamily(QStringFromAnsi(
       ini.ReadString(kPreferencesSection, "EditorFontName", AnsiFromQString(font().family()))));
   editor.setBold(ReadFlag(ini, "EditorFontBold", true));
   SetEditorFont(editor);
 
   QFont grid = GetGridFont();
-  ApplyFontSize(grid, ReadRanged(ini, kPreferencesSection, "GridFontSize", FontSize(grid),
-                                 kInt16Min, kInt16Max));
+  ApplyFontSize(grid, ini.ReadIntegerInRange(kPreferencesSection, "GridFontSize", FontSize(grid),
+                                             kInt16Min, kInt16Max));
   grid.setFamily(QStringFromAnsi(
       ini.ReadString(kPreferencesSection, "GridFontName", AnsiFromQString(grid.family()))));
   grid.setBold(ReadFlag(ini, "GridFontBold", grid.bold()));

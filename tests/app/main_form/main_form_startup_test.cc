@@ -160,14 +160,25 @@ TEST_P(IniRuleTest, TheKeyIsTakenByItsRule) {
 INSTANTIATE_TEST_SUITE_P(Keys, IniRuleTest, ::testing::ValuesIn(kIniRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SettingsErrorTest : public MainFormTest, public ::testing::WithParamInterface<const char*> {};
+struct SettingsError {
+  const char* lines;
+  // The line as the message quotes it, and the range it names.
+  const char* quoted;
+  const char* range;
+};
 
-TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramAndNothingIsWritten) {
-  const std::string ini = std::string(GetParam()) + "\n[Other]\nkept=1\n";
+class SettingsErrorTest : public MainFormTest,
+                          public ::testing::WithParamInterface<SettingsError> {};
+
+TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramNamingItsFileKeyAndRange) {
+  const std::string ini = std::string(GetParam().lines) + "\n[Other]\nkept=1\n";
   WriteIni(ini);
   EXPECT_FALSE(CreateOnly());
   EXPECT_FALSE(form_->Started);
-  EXPECT_THAT(standard_boxes_, ElementsAre(ShownBox{"Quillmark 5 [None]", "Range check error"}));
+  const std::string message = "Range check error in " + File("QUILLMRK.INI") + ":\n" +
+                              GetParam().quoted + " is not in the range " + GetParam().range +
+                              ".\nCorrect or remove the line and start again.";
+  EXPECT_THAT(standard_boxes_, ElementsAre(ShownBox{"Quillmark 5 [None]", message}));
   StopForm();
   EXPECT_EQ(ReadIni(), ini);
   EXPECT_FALSE(Exists("PAGES.CFG"));
@@ -176,11 +187,21 @@ TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramAndNothingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsErrorTest,
-    ::testing::Values("[Preferences]\nHotKey=70000", "[Preferences]\nHotKey=-1",
-                      "[Preferences]\nKeyCol=40000", "[Preferences]\nDelay=-40000",
-                      "[Preferences]\nBackgroundColor=-22",
-                      "[Preferences]\nBackgroundColor=50331648",
-                      "[Preferences]\nEditorFontSize=99999", "[MainForm]\nTop=70000"));
+    ::testing::Values(
+        SettingsError{"[Preferences]\nHotKey=99999999", "[Preferences] HotKey=99999999",
+                      "0 to 65535"},
+        SettingsError{"[Preferences]\nHotKey=-1", "[Preferences] HotKey=-1", "0 to 65535"},
+        SettingsError{"[Preferences]\nKeyCol=40000", "[Preferences] KeyCol=40000",
+                      "-32768 to 32767"},
+        SettingsError{"[Preferences]\nDelay=-40000", "[Preferences] Delay=-40000",
+                      "-32768 to 32767"},
+        SettingsError{"[Preferences]\nBackgroundColor=-22", "[Preferences] BackgroundColor=-22",
+                      "-21 to 50331647"},
+        SettingsError{"[Preferences]\nBackgroundColor=50331648",
+                      "[Preferences] BackgroundColor=50331648", "-21 to 50331647"},
+        SettingsError{"[Preferences]\nEditorFontSize=-2147483648",
+                      "[Preferences] EditorFontSize=-2147483648", "-32768 to 32767"},
+        SettingsError{"[MainForm]\nTop=-99999", "[MainForm] Top=-99999", "-32768 to 32767"}));
 
 TEST_F(StartupTest, AStatisticsDateThatCannotBeReadStartsTheStatisticsAnew) {
   WriteIni("[MainForm]\nAutoKeys=500\nUserKeys=700\nStatDate=garbage\n");
