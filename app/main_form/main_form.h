@@ -425,8 +425,14 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   void ReadStatistics(const platform::TIniFile& ini);
   void ReadFileShortcuts(const platform::TIniFile& ini);
   void WriteFileShortcuts(platform::TIniFile& ini);
-  void ReopenPages();
-  void ReadHistory();
+  // Every page of PAGES.CFG but the one opened_later (made, not read) is opened.
+  void ReopenPages(const std::string& opened_later);
+  void ReadHistory(std::optional<std::vector<std::string>> lines);
+  // A line of the list files as a full path: trimmed, a bare name in the program folder.
+  static std::string ListedFile(const std::string& line);
+  static std::string FirstListedFile(const std::vector<std::string>& lines);
+  // The tab texts, with the lines of pages whose files were missing at start.
+  std::vector<std::string> PageListLines() const;
   int ClientWidth();
   int ClientHeight();
   // File shortcuts (main_form_file_shortcuts.cc).
@@ -489,6 +495,13 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   std::string application_title_;
   std::string open_dialog_file_name_;
   QPointer<QWidget> last_active_form_;
+  // Lines of PAGES.CFG whose files were missing at start, each with the number of pages
+  // before it; written back with the pages.
+  struct MissingPage {
+    std::size_t pages_before = 0;
+    std::string line;
+  };
+  std::vector<MissingPage> missing_pages_;
   std::vector<QAction*> history_items_;
   std::vector<QAction*> shortcut_items_;
   bool first_show_done_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -126,9 +127,30 @@ void TMainForm::LoadSettings() {
   BuildShortcutsMenu();
   SettingsLoaded = true;
 
-  // 6. The pages, and 7. the history; either list may be missing or unreadable.
-  ReopenPages();
-  ReadHistory();
+  // 6. The pages, and 7. the history; either list may be missing or unreadable. The history's
+  // first dictionary is opened after them: its page is made here but not read, so that the
+  // start reads it once.
+  std::optional<std::vector<std::string>> history;
+  try {
+    history = ReadListFile(kHistoryFileName);
+  } catch (const std::exception&) {
+  }
+  ReopenPages(history ? FirstListedFile(*history) : std::string());
+  ReadHistory(std::move(history));
+}
+
+std::string TMainForm::ListedFile(const std::string& line) {
+  std::string name = engine::TrimBlanks(line);
+  if (!name.empty() && !HasFolderPart(name)) name = engine::JoinPath(engine::ProgramFolder(), name);
+  return name;
+}
+
+std::string TMainForm::FirstListedFile(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string name = ListedFile(line);
+    if (!name.empty()) return name;
+  }
+  return {};
 }
 
 void TMainForm::ReadStatistics(const platform::TIniFile& ini) {
@@ -233,8 +255,9 @@ void TMainForm::WriteFileShortcuts(platform::TIniFile& ini) {
   }
 }
 
-void TMainForm::ReopenPages() {
+void TMainForm::ReopenPages(const std::string& opened_later) {
   TabSet1->ClearPages();
+  missing_pages_.clear();
   std::vector<std::string> lines;
   try {
     lines = ReadListFile(kPagesFileName);
@@ -243,11 +266,20 @@ void TMainForm::ReopenPages() {
   }
   for (const std::string& raw : lines) {
     try {
-      std::string line = engine::TrimBlanks(raw);
+      const std::string line = ListedFile(raw);
       if (line.empty()) continue;
-      if (!HasFolderPart(line)) line = engine::JoinPath(engine::ProgramFolder(), line);
       std::error_code error;
-      if (!std::filesystem::is_regular_file(line, error)) continue;
+      const std::filesystem::file_status status = std::filesystem::status(line, error);
+      if (!std::filesystem::exists(status)) {
+        // Only missing now (a drive not mounted): the line is kept for the next start.
+        missing_pages_.push_back({static_cast<std::size_t>(TabSet1->Count()), raw});
+        continue;
+      }
+      if (!std::filesystem::is_regular_file(status)) continue;
+      if (!opened_later.empty() && SameFileName(line, opened_later)) {
+        if (IndexOfPage(line) < 0) TabSet1->AddPage(line);
+        continue;
+      }
       OpenDictionaryPage(line);
     } catch (const std::exception&) {
       // The page is skipped.
@@ -255,13 +287,32 @@ void TMainForm::ReopenPages() {
   }
 }
 
-void TMainForm::ReadHistory() {
+void TMainForm::ReadHistory(std::optional<std::vector<std::string>> lines) {
   try {
-    HistoryList = ReadListFile(kHistoryFileName);
-    BuildHistoryMenu();
+    HistoryList = lines ? std::move(*lines) : std::vector<std::string>();
+    if (lines) BuildHistoryMenu();
   } catch (const std::exception&) {
     HistoryList.clear();
   }
+}
+
+std::vector<std::string> TMainForm::PageListLines() const {
+  std::vector<std::string> lines = TabSet1->PageStrings();
+  const std::size_t pages = lines.size();
+  // The lines of missing files where they stood among the pages, unless the file has become a
+  // page meanwhile.
+  std::size_t inserted = 0;
+  for (const MissingPage& missing : missing_pages_) {
+    const std::string name = ListedFile(missing.line);
+    const bool is_page = std::any_of(lines.begin(), lines.end(), [&name](const std::string& page) {
+      return SameFileName(ListedFile(page), name);
+    });
+    if (is_page) continue;
+    const std::size_t at = std::min(missing.pages_before, pages) + inserted;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), missing.line);
+    ++inserted;
+  }
+  return lines;
 }
 
 void TMainForm::SaveSettings() {
@@ -275,7 +326,7 @@ void TMainForm::SaveSettings() {
   } catch (const std::exception&) {
   }
   try {
-    WriteListFile(kPagesFileName, TabSet1->PageStrings());
+    WriteListFile(kPagesFileName, PageListLines());
   } catch (const std::exception&) {
   }
   if (!SettingsLoaded) return;

@@ -3,6 +3,8 @@
 // copy of the program, and closing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/controls/grab_bar.h"
+#include "app/controls/page_tab_bar.h"
 #include "engine/link_library_api.h"
 #include "main_form_fixture.h"
 #include "platform/ini_file.h"
@@ -166,6 +169,8 @@ struct SettingsError {
   const char* quoted;
   const char* range;
 };
+
+void PrintTo(const SettingsError& error, std::ostream* out) { *out << error.lines; }
 
 class SettingsErrorTest : public MainFormTest,
                           public ::testing::WithParamInterface<SettingsError> {};
@@ -434,6 +439,103 @@ TEST_F(StartupTest, AHookLibraryThatCannotBeLoadedIsReportedAndTheProgramCloses)
   RunDesktop();
   EXPECT_FALSE(form_->isVisible());
   EXPECT_FALSE(Exists("QUILLMRK.INI"));
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+// Counts the times a file is opened while the counter lives.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes too: two opens in a row would be reported as one.
+    EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE), 0) << path;
+  }
+  ~OpenCounter() { ::close(fd_); }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  int Opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_OPEN) != 0) ++opens_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens_;
+  }
+
+ private:
+  int fd_;
+  int opens_ = 0;
+};
+
+struct FirstDictionaryCase {
+  const char* name;
+  std::vector<std::string> pages;  // file names in the program folder
+  std::string history;
+};
+
+void PrintTo(const FirstDictionaryCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstDictionaryTest : public MainFormTest,
+                            public ::testing::WithParamInterface<FirstDictionaryCase> {};
+
+TEST_P(FirstDictionaryTest, ADictionaryNamedAsPageAndInTheHistoryIsReadOnceAtStart) {
+  std::string pages;
+  for (const std::string& page : GetParam().pages) {
+    pages += WriteDictionary(page, {{"a", "", "x"}}) + "\r\n";
+  }
+  folder_.Write("PAGES.CFG", pages);
+  folder_.Write("HISTORY.CFG", File(GetParam().history) + "\r\n");
+  std::vector<std::unique_ptr<OpenCounter>> counters;
+  for (const std::string& page : GetParam().pages) {
+    counters.push_back(std::make_unique<OpenCounter>(File(page)));
+  }
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.DictionaryFileName, File(GetParam().history));
+  EXPECT_EQ(form.TabSet1->PageStrings().size(), GetParam().pages.size());
+  for (std::size_t i = 0; i < counters.size(); ++i) {
+    EXPECT_EQ(counters[i]->Opens(), 1) << GetParam().pages[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FirstDictionaryTest,
+    ::testing::Values(FirstDictionaryCase{"OnePage", {"WORK.QMD"}, "WORK.QMD"},
+                      FirstDictionaryCase{"TheFirstOfTwo", {"WORK.QMD", "OTHER.QMD"}, "WORK.QMD"},
+                      FirstDictionaryCase{"TheLastOfTwo", {"WORK.QMD", "OTHER.QMD"}, "OTHER.QMD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, APageWhoseFileIsMissingKeepsItsLineForTheNextStart) {
+  WriteIni("[Preferences]\nNoConfirmExit=1\n");
+  const std::string work = WriteDictionary("WORK.QMD", {{"a", "", "x"}});
+  const std::string other = WriteDictionary("OTHER.QMD", {{"b", "", "y"}});
+  const std::string away = "/quillmark-drive-not-mounted/AWAY.QMD";
+  folder_.Write("PAGES.CFG", away + "\r\n" + work + "\r\nGONE.QMD\r\n" + other + "\r\n");
+  app::TMainForm& form = Start();
+  EXPECT_THAT(form.TabSet1->PageStrings(), ElementsAre(work, other));
+  ASSERT_TRUE(CloseForm());
+  EXPECT_EQ(folder_.Read("PAGES.CFG"), away + "\r\n" + work + "\r\nGONE.QMD\r\n" + other + "\r\n");
+}
+
+TEST_F(StartupTest, AMissingPagesLineGoesOnceItsFileIsAPageAgain) {
+  WriteIni("[Preferences]\nNoConfirmExit=1\n");
+  const std::string work = WriteDictionary("WORK.QMD", {{"a", "", "x"}});
+  folder_.Write("PAGES.CFG", work + "\r\nLATER.QMD\r\n");
+  Start();
+  // The file comes back and is opened again during the run.
+  const std::string later = WriteDictionary("LATER.QMD", {{"c", "", "z"}});
+  form_->OpenDictionaryPage(later);
+  ASSERT_TRUE(CloseForm());
+  EXPECT_EQ(folder_.Read("PAGES.CFG"), work + "\r\n" + later + "\r\n");
 }
 
 }  // namespace
