@@ -145,8 +145,12 @@ void TMainForm::BuildShortcutsMenu() {
   for (std::size_t i = 0; i < FileShortcutList.size(); ++i) {
     const TCodedString& shortcut = FileShortcutList[i];
     const std::string display_name = i < DisplayNameList.size() ? DisplayNameList[i].text : "";
-    auto* item =
-        new QAction(QStringFromAnsi(ShortcutMenuCaption(shortcut.text, display_name)), Shortcuts1);
+    // A caption made from the line is a file name, shown as it is; a display name is the
+    // user's own menu text.
+    const std::string caption = ShortcutMenuCaption(shortcut.text, display_name);
+    const bool named = !engine::TrimBlanks(display_name).empty();
+    auto* item = new QAction(
+        named ? QStringFromAnsi(caption) : WithoutMnemonics(QStringFromAnsi(caption)), Shortcuts1);
     item->setShortcut(KeySequenceOfCode(shortcut.object));
     const engine::KeyCode code = shortcut.object;
     connect(item, &QAction::triggered, this,

@@ -540,3 +540,44 @@ TEST_F(StartupTest, AMissingPagesLineGoesOnceItsFileIsAPageAgain) {
 
 }  // namespace
 }  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+// The text Qt draws for a menu item or a tab: "&&" draws an '&', a single '&' marks the next
+// character as the mnemonic and is not drawn.
+QString DrawnText(const QString& text) {
+  QString drawn;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    drawn += text[i];
+  }
+  return drawn;
+}
+
+TEST_F(StartupTest, NamesWithAnAmpersandShowAsTheyAreInTheTabsAndMenus) {
+  WriteIni("[Preferences]\nAutoReplace=0\n[FileShortcuts]\n/apps/Tom&Jerry=117\n");
+  const std::string dictionary = WriteDictionary("W\xC3\xB6rter & Co.QMD", {{"a", "", "x"}});
+  folder_.Write("PAGES.CFG", dictionary + "\r\n");
+  // The open dictionary leaves the history menu while it is open.
+  const std::string earlier = "/dictionaries/A & B.QMD";
+  folder_.Write("HISTORY.CFG", dictionary + "\r\n" + earlier + "\r\n");
+  app::TMainForm& form = Start();
+  ASSERT_EQ(form.TabSet1->count(), 1);
+  EXPECT_EQ(DrawnText(form.TabSet1->tabText(0)), QString::fromUtf8("W\xC3\xB6rter & Co"));
+  EXPECT_TRUE(QKeySequence::mnemonic(form.TabSet1->tabText(0)).isEmpty());
+
+  const QList<QAction*> file_items = form.File1->actions();
+  ASSERT_EQ(form.HistoryList, std::vector<std::string>{earlier});
+  const QAction* history = file_items.at(file_items.indexOf(form.FileHistory1) + 1);
+  EXPECT_EQ(DrawnText(history->text()), "1 " + QString::fromStdString(earlier));
+  EXPECT_EQ(QKeySequence::mnemonic(history->text()), QKeySequence(Qt::ALT | Qt::Key_1));
+
+  ASSERT_EQ(form.Shortcuts1->actions().size(), 3);
+  const QAction* shortcut = form.Shortcuts1->actions().at(2);
+  EXPECT_EQ(DrawnText(shortcut->text()), "Tom&Jerry");
+  EXPECT_TRUE(QKeySequence::mnemonic(shortcut->text()).isEmpty());
+}
+
+}  // namespace
+}  // namespace main_form_test
