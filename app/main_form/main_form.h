@@ -379,6 +379,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
 
   void AutoReplaceChkClick();
   void AutoReplaceLblClick();
+  // A link library could not be loaded: "Error opening %s", except for the default library
+  // while it is not installed, which the status line names while AutoReplace is on.
+  void LinkLibraryFailed(const std::string& path);
 
   // ---- What the dependent windows ask (main_form_dependents.cc)
 
@@ -505,6 +508,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   std::vector<QAction*> history_items_;
   std::vector<QAction*> shortcut_items_;
   bool first_show_done_ = false;
+  // The status line says that the default link library is missing.
+  bool missing_link_library_shown_ = false;
   bool grid_select_running_ = false;
   bool keyword_auto_select_ = true;
   bool minimize_notified_ = false;

@@ -54,7 +54,7 @@ TMainForm::TMainForm(DependentWindows* windows, QWidget* parent)
       Dictionary(std::make_unique<engine::TDictionaryList>()),
       own_windows_(windows == nullptr ? MakeProgramDependentWindows() : nullptr),
       windows_(windows == nullptr ? *own_windows_ : *windows),
-      link_([this](const std::string& path) { LinkErrorMsg.ExecuteFmt({path}); }) {
+      link_([this](const std::string& path) { LinkLibraryFailed(path); }) {
   dictionary_pointer_ = Dictionary.get();
   own_window_ = std::make_unique<platform::OwnWindow>(*this);
   link_context_ = MakeLinkMessageContext(*this);
