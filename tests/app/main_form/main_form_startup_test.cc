@@ -581,3 +581,26 @@ TEST_F(StartupTest, NamesWithAnAmpersandShowAsTheyAreInTheTabsAndMenus) {
 
 }  // namespace
 }  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(StartupTest, TheSavedPlacementIsTheOneRestored) {
+  WriteIni("[MainForm]\nTop=100\nLeft=120\nHeight=400\nWidth=500\n");
+  app::TMainForm& form = Start();
+  // Framed once shown: the window's size is the one restored.
+  EXPECT_EQ(form.size(), QSize(500, 400));
+  for (int restart = 0; restart < 2; ++restart) {
+    form_->SaveSettings();
+    const platform::TIniFile ini(File("QUILLMRK.INI"));
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Top", 0), 100) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", 0), 120) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 400) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 500) << restart;
+    StopForm();
+    Start();
+  }
+}
+
+}  // namespace
+}  // namespace main_form_test
