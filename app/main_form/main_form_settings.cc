@@ -118,12 +118,15 @@ void TMainForm::LoadSettings() {
   RemainIconized = BeepOnHotKey = BeepOnEmptyText = QuickKeywordInput = UseClipboard = false;
   RunMinimized = NoConfirmExit = AutoSave = BeepAfterInsert = false;
   AutoReplaceOptions = 0;
-  const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-  QtPlacedForm placement(*this);
-  engine::RestoreFormPlacement(*ini, kMainFormSection, placement);
-  ReadStatistics(*ini);
-  ReadPreferences(*ini);
-  ReadFileShortcuts(*ini);
+  {
+    // Closed before the pages are read: what it holds of the file is not kept meanwhile.
+    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    QtPlacedForm placement(*this);
+    engine::RestoreFormPlacement(*ini, kMainFormSection, placement);
+    ReadStatistics(*ini);
+    ReadPreferences(*ini);
+    ReadFileShortcuts(*ini);
+  }
   BuildShortcutsMenu();
   SettingsLoaded = true;
 
