@@ -16,9 +16,7 @@ const char kThisModule = 0;
 // A stored placement value has to fit the 16-bit coordinates of a window.
 int PlacementValue(const platform::TIniFile& ini, std::string_view section, std::string_view key,
                    int default_value) {
-  const std::int32_t value = ini.ReadInteger(section, key, default_value);
-  if (value < -32768 || value > 32767) throw platform::ERangeError();
-  return value;
+  return ini.ReadIntegerInRange(section, key, default_value, -32768, 32767);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class EReadError : public EStreamError {
 class EWriteError : public EStreamError {
  public:
   EWriteError() : EStreamError("Stream write error") {}
+  explicit EWriteError(const std::string& message) : EStreamError(message) {}
 };
 class EFOpenError : public EStreamError {
  public:
@@ -42,6 +43,7 @@ class EFCreateError : public EStreamError {
 class ERangeError : public Exception {
  public:
   ERangeError() : Exception("Range check error") {}
+  explicit ERangeError(const std::string& message) : Exception(message) {}
 };
 
 // Raises the silent abort.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/ansi_text.h"
 #include "platform/exceptions.h"
@@ -55,7 +56,8 @@ std::string StripQuotes(std::string_view value) {
   return std::string(value);
 }
 
-// The lines of the file, and the line end it uses (CR LF when its first line has one).
+// The lines of the file, and the line end it uses (CR LF when its first line has one), with an
+// index of its sections and keys so that a lookup does not walk the whole file.
 class Profile {
  public:
   static Profile Load(const std::string& path);
@@ -70,12 +72,21 @@ class Profile {
 
   std::vector<Line>& lines() { return lines_; }
   const std::vector<Line>& lines() const { return lines_; }
+  // After the lines were changed: the index is made again at the next lookup.
+  void Changed();
 
   std::string Serialize() const;
 
  private:
+  void IndexSections() const;
+
   std::vector<Line> lines_;
   std::string line_end_ = "\n";
+  mutable bool indexed_ = false;
+  // Upper-case name to the first section of that name.
+  mutable std::unordered_map<std::string, Range> sections_;
+  // A section's header line to its keys (upper case) and the first line of each.
+  mutable std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys_;
 };
 
 Profile Profile::Load(const std::string& path) {
@@ -98,25 +109,41 @@ Profile Profile::Load(const std::string& path) {
   return profile;
 }
 
-std::optional<Profile::Range> Profile::FindSection(std::string_view section) const {
-  const std::string_view wanted = Trim(section);
+void Profile::Changed() {
+  indexed_ = false;
+  sections_.clear();
+  keys_.clear();
+}
+
+void Profile::IndexSections() const {
+  std::vector<std::pair<std::string, std::size_t>> headers;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = lines_[i].SectionName();
-    if (!name || !AnsiSameText(*name, wanted)) continue;
-    std::size_t end = i + 1;
-    while (end < lines_.size() && !lines_[end].SectionName()) ++end;
-    return Range{i, end};
+    if (const auto name = lines_[i].SectionName()) headers.emplace_back(AnsiUpperCase(*name), i);
   }
-  return std::nullopt;
+  for (std::size_t h = 0; h < headers.size(); ++h) {
+    const std::size_t end = h + 1 < headers.size() ? headers[h + 1].second : lines_.size();
+    sections_.try_emplace(headers[h].first, Range{headers[h].second, end});
+  }
+  indexed_ = true;
+}
+
+std::optional<Profile::Range> Profile::FindSection(std::string_view section) const {
+  if (!indexed_) IndexSections();
+  const auto found = sections_.find(AnsiUpperCase(Trim(section)));
+  if (found == sections_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::size_t> Profile::FindKey(const Range& range, std::string_view key) const {
-  const std::string_view wanted = Trim(key);
-  for (std::size_t i = range.first + 1; i < range.end; ++i) {
-    const auto name = lines_[i].Key();
-    if (name && AnsiSameText(*name, wanted)) return i;
+  auto [keys, made] = keys_.try_emplace(range.first);
+  if (made) {
+    for (std::size_t i = range.first + 1; i < range.end; ++i) {
+      if (const auto name = lines_[i].Key()) keys->second.try_emplace(AnsiUpperCase(*name), i);
+    }
   }
-  return std::nullopt;
+  const auto found = keys->second.find(AnsiUpperCase(Trim(key)));
+  if (found == keys->second.end()) return std::nullopt;
+  return found->second;
 }
 
 std::string Profile::Serialize() const {
@@ -134,8 +161,11 @@ void Save(const std::string& path, const Profile& profile) {
     const std::string bytes = profile.Serialize();
     file.Write(bytes.data(), bytes.size());
     file.Commit();
-  } catch (const EStreamError&) {
-    throw EFCreateError("Cannot create file " + path);
+  } catch (const EFCreateError&) {
+    throw;
+  } catch (const EStreamError& error) {
+    // The replacement's own message names the file and why it could not be written.
+    throw EFCreateError(error.what());
   }
 }
 
@@ -184,11 +214,26 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 
 }  // namespace
 
+class TIniFile::Contents {
+ public:
+  explicit Contents(const std::string& path) : profile(Profile::Load(path)) {}
+  Profile profile;
+};
+
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+TIniFile::~TIniFile() = default;
+
+TIniFile::Contents& TIniFile::Loaded() const {
+  if (!contents_) contents_ = std::make_unique<Contents>(path_);
+  return *contents_;
+}
+
+void TIniFile::Forget() const { contents_.reset(); }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view default_value) const {
-  const Profile profile = Profile::Load(path_);
+  const Profile& profile = Loaded().profile;
   const auto range = profile.FindSection(section);
   if (!range) return std::string(default_value);
   const auto line = profile.FindKey(*range, key);
@@ -201,13 +246,25 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   return ParseInteger(ReadString(section, key, "")).value_or(default_value);
 }
 
+std::int32_t TIniFile::ReadIntegerInRange(std::string_view section, std::string_view key,
+                                          std::int32_t default_value, std::int32_t low,
+                                          std::int32_t high) const {
+  const std::string text = ReadString(section, key, "");
+  const std::int32_t value = ParseInteger(text).value_or(default_value);
+  if (value >= low && value <= high) return value;
+  throw ERangeError("Range check error in " + path_ + ":\n[" + std::string(Trim(section)) + "] " +
+                    std::string(Trim(key)) + "=" + text + " is not in the range " +
+                    std::to_string(low) + " to " + std::to_string(high) +
+                    ".\nCorrect or remove the line and start again.");
+}
+
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool default_value) const {
   return ReadInteger(section, key, default_value ? 1 : 0) != 0;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   CheckEntry(section, key, value);
-  Profile profile = Profile::Load(path_);
+  Profile& profile = Loaded().profile;
   auto& lines = profile.lines();
   const Line entry{std::string(Trim(key)) + "=" + std::string(value)};
   if (const auto range = profile.FindSection(section)) {
@@ -227,7 +284,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     lines.push_back({"[" + std::string(Trim(section)) + "]"});
     lines.push_back(entry);
   }
-  Save(path_, profile);
+  profile.Changed();
+  Store();
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -240,7 +298,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
-  const Profile profile = Profile::Load(path_);
+  const Profile& profile = Loaded().profile;
   const auto range = profile.FindSection(section);
   if (!range) return keys;
   for (std::size_t i = range->first + 1; i < range->end; ++i) {
@@ -253,7 +311,7 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
 
 std::vector<std::string> TIniFile::ReadSectionValues(std::string_view section) const {
   std::vector<std::string> values;
-  const Profile profile = Profile::Load(path_);
+  const Profile& profile = Loaded().profile;
   const auto range = profile.FindSection(section);
   if (!range) return values;
   for (std::size_t i = range->first + 1; i < range->end; ++i) {
@@ -267,24 +325,25 @@ std::vector<std::string> TIniFile::ReadSectionValues(std::string_view section) c
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
-  return Profile::Load(path_).FindSection(section).has_value();
+  return Loaded().profile.FindSection(section).has_value();
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  Profile profile = Profile::Load(path_);
+  Profile& profile = Loaded().profile;
   bool changed = false;
   // Every copy of the section goes, so that it no longer exists afterwards.
   while (const auto range = profile.FindSection(section)) {
     auto& lines = profile.lines();
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->first),
                 lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+    profile.Changed();
     changed = true;
   }
-  if (changed) Save(path_, profile);
+  if (changed) Store();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
-  Profile profile = Profile::Load(path_);
+  Profile& profile = Loaded().profile;
   const auto range = profile.FindSection(section);
   if (!range) return;
   auto& lines = profile.lines();
@@ -297,7 +356,19 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
       changed = true;
     }
   }
-  if (changed) Save(path_, profile);
+  if (!changed) return;
+  profile.Changed();
+  Store();
+}
+
+void TIniFile::Store() {
+  try {
+    Save(path_, Loaded().profile);
+  } catch (...) {
+    // What this object holds is no longer what the file holds.
+    Forget();
+    throw;
+  }
 }
 
 }  // namespace platform

@@ -3,9 +3,13 @@
 // section or key gives the default, and a write changes only its own line, keeping every other
 // line of the file. Every write goes to the disk at once, safely (a new file beside the old one,
 // flushed, then renamed over it). Texts are bytes (Windows-1252).
+//
+// An object reads its file once, when it is first used, and keeps what it read together with
+// its own writes: a file changed by others meanwhile is seen by the next object opened on it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,9 @@ namespace platform {
 class TIniFile {
  public:
   explicit TIniFile(std::string path);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return path_; }
 
@@ -25,10 +32,16 @@ class TIniFile {
   // A decimal (or $hex) integer; the default when missing or not a number.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t default_value) const;
+  // An integer that must fit the field it goes to: a value outside low..high raises
+  // ERangeError naming the file, the section, the key, the value and the range.
+  std::int32_t ReadIntegerInRange(std::string_view section, std::string_view key,
+                                  std::int32_t default_value, std::int32_t low,
+                                  std::int32_t high) const;
   // Integer read, non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
 
-  // Raise EFCreateError when the file cannot be written.
+  // Raise EFCreateError naming the file (and why, a full disk for one) when it cannot be
+  // written; the file stays as it was.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   // Written as 1 and 0.
@@ -43,7 +56,16 @@ class TIniFile {
   void DeleteKey(std::string_view section, std::string_view key);
 
  private:
+  class Contents;
+  // The file as read, with this object's writes; read at the first use.
+  Contents& Loaded() const;
+  // The next use reads the file again (after a write that failed).
+  void Forget() const;
+  // Writes what the object holds to the file.
+  void Store();
+
   std::string path_;
+  mutable std::unique_ptr<Contents> contents_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/exceptions.h"
@@ -38,6 +39,12 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
          std::to_string(attempt);
+}
+
+// A write that failed, naming the file and the system's reason (a full disk says so).
+EWriteError WriteErrorOf(const std::string& name, int error) {
+  return EWriteError("Stream write error on " + name + ": " +
+                     std::strerror(error != 0 ? error : ENOSPC));
 }
 
 }  // namespace
@@ -72,17 +79,18 @@ void ReplacementFile::Write(const void* buffer, std::size_t count) {
   while (count > 0) {
     const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, bytes, count);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EWriteError();
+    if (n <= 0) throw WriteErrorOf(message_name_, n < 0 ? errno : 0);
     bytes += n;
     count -= static_cast<std::size_t>(n);
   }
 }
 
 void ReplacementFile::Commit() {
-  if (fd_ < 0 || ::fsync(fd_) != 0) throw EWriteError();
+  if (fd_ < 0) throw WriteErrorOf(message_name_, EBADF);
+  if (::fsync(fd_) != 0) throw WriteErrorOf(message_name_, errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) throw EWriteError();
+  if (::close(fd) != 0) throw WriteErrorOf(message_name_, errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     throw EFCreateError("Cannot create file " + message_name_);
   }

@@ -22,7 +22,8 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Writes all count bytes; raises EWriteError when that fails.
+  // Writes all count bytes; raises EWriteError when that fails, naming the target and why
+  // ("Stream write error on %s: %s").
   void Write(const void* buffer, std::size_t count);
   // Flushes the new file to the disk (EWriteError) and renames it over the target
   // (EFCreateError "Cannot create file %s").

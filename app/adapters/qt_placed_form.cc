@@ -5,14 +5,17 @@ namespace app {
 QtPlacedForm::QtPlacedForm(QWidget& form, std::optional<bool> sizeable)
     : form_(&form), sizeable_(sizeable) {}
 
-// QWidget::pos of a window is its frame's position; its size is the client area's.
+// QWidget::pos of a window is its frame's position, and move() places the frame there; its
+// size is the client area's, and resize() sets that. The frame's own size is known only once
+// the window manager has framed the window, after the first show, so a size that counted it
+// would not be the size restored before the show.
 int QtPlacedForm::Top() const { return form_ ? form_->y() : 0; }
 
 int QtPlacedForm::Left() const { return form_ ? form_->x() : 0; }
 
-int QtPlacedForm::Width() const { return form_ ? form_->frameGeometry().width() : 0; }
+int QtPlacedForm::Width() const { return form_ ? form_->width() : 0; }
 
-int QtPlacedForm::Height() const { return form_ ? form_->frameGeometry().height() : 0; }
+int QtPlacedForm::Height() const { return form_ ? form_->height() : 0; }
 
 void QtPlacedForm::SetTop(int top) {
   if (form_) form_->move(form_->x(), top);
@@ -23,15 +26,11 @@ void QtPlacedForm::SetLeft(int left) {
 }
 
 void QtPlacedForm::SetWidth(int width) {
-  if (!form_) return;
-  const int frame = form_->frameGeometry().width() - form_->width();
-  form_->resize(width - frame, form_->height());
+  if (form_) form_->resize(width, form_->height());
 }
 
 void QtPlacedForm::SetHeight(int height) {
-  if (!form_) return;
-  const int frame = form_->frameGeometry().height() - form_->height();
-  form_->resize(form_->width(), height - frame);
+  if (form_) form_->resize(form_->width(), height);
 }
 
 bool QtPlacedForm::IsSizeable() const {

@@ -1,5 +1,6 @@
-// A Qt window as the engine's PlacedForm, whose position and size the INI file keeps. Left,
-// top, width and height are the window's outer frame, as the system stores them.
+// A Qt window as the engine's PlacedForm, whose position and size the INI file keeps. Left and
+// top are the position of the window's frame, width and height the size of its client area:
+// the rectangle saved is the one restored, with a window manager's frame or without one.
 #pragma once
 
 #include <QPointer>

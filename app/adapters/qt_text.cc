@@ -29,4 +29,9 @@ std::string AnsiFromQString(const QString& text) {
   return out;
 }
 
+QString WithoutMnemonics(const QString& text) {
+  QString shown = text;
+  return shown.replace(u'&', QStringLiteral("&&"));
+}
+
 }  // namespace app

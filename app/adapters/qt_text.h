@@ -15,4 +15,8 @@ std::string AnsiFromQString(const QString& text);
 char AnsiFromQChar(QChar unit);
 QChar QCharFromAnsi(char c);
 
+// A text that a menu item or a tab shows as it is: an '&' in it would mark the next character
+// as the item's mnemonic and vanish.
+QString WithoutMnemonics(const QString& text);
+
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "app/adapters/qt_text.h"
 #include "engine/utilities.h"
 
 namespace app {
@@ -76,7 +77,7 @@ void TPageTabBar::SetPageId(int index, std::uint16_t id) {
 int TPageTabBar::AddPage(const std::string& text) {
   const QSignalBlocker quiet(this);
   pages_.push_back({text, 0});
-  const int index = addTab(PathText(CaptionOf(text)));
+  const int index = addTab(WithoutMnemonics(PathText(CaptionOf(text))));
   setTabToolTip(index, PathText(text));
   // Qt selects the first tab added; the current page stays what it was.
   if (current_ >= 0) setCurrentIndex(current_);

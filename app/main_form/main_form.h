@@ -25,6 +25,8 @@
 #include "app/dialogs/msg_dlg.h"
 #include "app/link/link_library_host.h"
 #include "app/link/link_messages.h"
+#include "app/main_form/dependent_windows.h"
+#include "app/main_form/main_window_queries.h"
 #include "engine/dictionary_list.h"
 #include "engine/hook_library.h"
 #include "engine/key_names.h"
@@ -85,32 +87,13 @@ struct TKeyListItem {
 // application's title.
 void ShowStandardExceptionBox(std::string_view text, std::string_view title);
 
-class TMainForm : public QMainWindow, public platform::WindowProcedure {
+class TMainForm : public QMainWindow, public platform::WindowProcedure, public MainWindowQueries {
   Q_OBJECT
 
  public:
-  // What the program plugs in, so that tests can put their own. Empty members take the
-  // program's defaults.
-  struct Services {
-    FileChooser choose_file;
-    // Starts a program or opens a document (file, parameters), as ShellExecute does, without a
-    // shell; false when it could not.
-    std::function<bool(const std::string& file, const std::string& parameters)> launch;
-    // The preferences dialog on a start page; true for OK. None: the commands are disabled.
-    std::function<bool(TMainForm& form, int start_page)> execute_preferences;
-    // The help window on a help context.
-    std::function<void(int context)> show_help;
-    // The windows of the input fields, once they exist: the Text To Type dialog for a text
-    // with input tags (true when it is open afterwards; it starts the typing itself), the
-    // text typed into the field being filled in, and the windows that take it.
-    std::function<bool(TMainForm& form)> show_text_to_type_dialog;
-    std::function<void(TMainForm& form, bool has_input_fields)> type_into_input_field;
-    std::function<void(InputFieldWindows& windows)> input_field_windows;
-    // The entry editor's Add command with AddEntryKeyword and AddEntryText.
-    std::function<void(TMainForm& form)> add_entry;
-  };
-
-  explicit TMainForm(Services services = {}, QWidget* parent = nullptr);
+  // The windows that depend on this one; none takes the program's own. The caller's outlive
+  // the window.
+  explicit TMainForm(DependentWindows* windows = nullptr, QWidget* parent = nullptr);
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -396,6 +379,17 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
 
   void AutoReplaceChkClick();
   void AutoReplaceLblClick();
+  // A link library could not be loaded: "Error opening %s", except for the default library
+  // while it is not installed, which the status line names while AutoReplace is on.
+  void LinkLibraryFailed(const std::string& path);
+
+  // ---- What the dependent windows ask (main_form_dependents.cc)
+
+  platform::HWND TypingTarget() const override;
+  bool IsInInputFieldMode() const override;
+  const engine::TDictionaryList& LoadedDictionary() const override;
+  WindowPresence TextToTypeDialogPresence() const override;
+  WindowPresence InputFieldFormPresence() const override;
 
   // ---- What link libraries' messages need (main_form_link.cc)
 
@@ -434,8 +428,14 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void ReadStatistics(const platform::TIniFile& ini);
   void ReadFileShortcuts(const platform::TIniFile& ini);
   void WriteFileShortcuts(platform::TIniFile& ini);
-  void ReopenPages();
-  void ReadHistory();
+  // Every page of PAGES.CFG but the one opened_later (made, not read) is opened.
+  void ReopenPages(const std::string& opened_later);
+  void ReadHistory(std::optional<std::vector<std::string>> lines);
+  // A line of the list files as a full path: trimmed, a bare name in the program folder.
+  static std::string ListedFile(const std::string& line);
+  static std::string FirstListedFile(const std::vector<std::string>& lines);
+  // The tab texts, with the lines of pages whose files were missing at start.
+  std::vector<std::string> PageListLines() const;
   int ClientWidth();
   int ClientHeight();
   // File shortcuts (main_form_file_shortcuts.cc).
@@ -482,7 +482,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
     bool was_visible_;
   };
 
-  Services services_;
+  std::unique_ptr<DependentWindows> own_windows_;
+  DependentWindows& windows_;
   std::unique_ptr<platform::OwnWindow> own_window_;
   std::unique_ptr<WidgetWindow> keyword_edit_window_;
   std::unique_ptr<WidgetWindow> hide_btn_window_;
@@ -497,9 +498,18 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   std::string application_title_;
   std::string open_dialog_file_name_;
   QPointer<QWidget> last_active_form_;
+  // Lines of PAGES.CFG whose files were missing at start, each with the number of pages
+  // before it; written back with the pages.
+  struct MissingPage {
+    std::size_t pages_before = 0;
+    std::string line;
+  };
+  std::vector<MissingPage> missing_pages_;
   std::vector<QAction*> history_items_;
   std::vector<QAction*> shortcut_items_;
   bool first_show_done_ = false;
+  // The status line says that the default link library is missing.
+  bool missing_link_library_shown_ = false;
   bool grid_select_running_ = false;
   bool keyword_auto_select_ = true;
   bool minimize_notified_ = false;

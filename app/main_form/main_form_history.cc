@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "app/adapters/qt_text.h"
 #include "app/main_form/file_names.h"
 #include "app/main_form/main_form.h"
 #include "engine/utilities.h"
@@ -43,7 +44,8 @@ void TMainForm::BuildHistoryMenu() {
   history_items_.clear();
   if (HistoryList.size() > kMaxHistoryLines) HistoryList.resize(kMaxHistoryLines);
   for (std::size_t i = 0; i < HistoryList.size(); ++i) {
-    auto* item = new QAction(QStringLiteral("&%1 ").arg(i + 1) + PathText(HistoryList[i]), File1);
+    auto* item = new QAction(
+        QStringLiteral("&%1 ").arg(i + 1) + WithoutMnemonics(PathText(HistoryList[i])), File1);
     const int line = static_cast<int>(i);
     connect(item, &QAction::triggered, this,
             [this, line] { Guarded([this, line] { HistoryItemClick(line); }); });

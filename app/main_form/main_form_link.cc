@@ -1,7 +1,11 @@
 // The main window's side of link libraries: the context their messages work in, and the
 // AutoReplace check box that loads and unloads the default link library.
 #include <QCheckBox>
+#include <QStatusBar>
+#include <filesystem>
+#include <system_error>
 
+#include "app/main_form/file_names.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/main_form_link_context.h"
 #include "engine/link_library_api.h"
@@ -46,7 +50,7 @@ std::unique_ptr<LinkMessageContext> MakeLinkMessageContext(TMainForm& form) {
 InputFieldWindows TMainForm::InputFields() const {
   InputFieldWindows windows;
   windows.input_field_mode = InputFieldMode;
-  if (services_.input_field_windows) services_.input_field_windows(windows);
+  windows_.InputFieldMemos(windows);
   return windows;
 }
 
@@ -68,12 +72,7 @@ void TMainForm::BringUpForAddEntry() {
 
 void TMainForm::RunAddCommand() {
   // The entry editor takes the proposed keyword and text and empties both fields.
-  if (services_.add_entry) {
-    services_.add_entry(*this);
-  } else {
-    AddEntryKeyword.clear();
-    AddEntryText.Clear();
-  }
+  windows_.AddEntry(*this);
   // The window hides again once the editor has closed.
   engine::ClickWindow(HideBtnWindow());
 }
@@ -83,8 +82,28 @@ void TMainForm::AutoReplaceChkClick() {
   const bool on = AutoReplaceChk->isChecked();
   AutoReplaceOptions = static_cast<std::uint8_t>(on ? AutoReplaceOptions | engine::kAutoReplace
                                                     : AutoReplaceOptions & ~engine::kAutoReplace);
+  if (!on && missing_link_library_shown_) {
+    statusBar()->clearMessage();
+    missing_link_library_shown_ = false;
+  }
   link_.AutoReplaceSwitched(on, DescribeOpenedDictionary(*Dictionary, DictionaryFileName),
                             AutoReplaceOptions, Handle());
+}
+
+void TMainForm::LinkLibraryFailed(const std::string& path) {
+  const std::optional<std::string> default_path =
+      LinkLibraryPathForHeaderName(kDefaultLinkLibraryName);
+  std::error_code error;
+  if (!default_path || path != *default_path || std::filesystem::exists(path, error)) {
+    LinkErrorMsg.ExecuteFmt({path});
+    return;
+  }
+  // The default library is not installed with this program yet: said once, in the status
+  // line, and only while AutoReplace is on; nothing replaces keywords meanwhile.
+  if ((AutoReplaceOptions & engine::kAutoReplace) == 0 || missing_link_library_shown_) return;
+  statusBar()->showMessage(QStringLiteral("AutoReplace replaces nothing yet: ") + PathText(path) +
+                           QStringLiteral(" is not installed."));
+  missing_link_library_shown_ = true;
 }
 
 void TMainForm::AutoReplaceLblClick() { engine::ClickWindow(AutoReplaceChkWindow()); }

@@ -89,7 +89,7 @@ void TMainForm::CreateMenus() {
 
   ShowUnavailable({PrinttoFile1, Add1, Modify1, Remove1, Copy1, Paste1, Find1, FindNext1, Info1,
                    Stats1, Add2, Modify2, Remove2, Copy2, Paste2});
-  const bool preferences = static_cast<bool>(services_.execute_preferences);
+  const bool preferences = windows_.HasPreferences();
   Preferences1->setEnabled(preferences);
   EditShortcuts1->setEnabled(preferences);
 
@@ -145,8 +145,12 @@ void TMainForm::BuildShortcutsMenu() {
   for (std::size_t i = 0; i < FileShortcutList.size(); ++i) {
     const TCodedString& shortcut = FileShortcutList[i];
     const std::string display_name = i < DisplayNameList.size() ? DisplayNameList[i].text : "";
-    auto* item =
-        new QAction(QStringFromAnsi(ShortcutMenuCaption(shortcut.text, display_name)), Shortcuts1);
+    // A caption made from the line is a file name, shown as it is; a display name is the
+    // user's own menu text.
+    const std::string caption = ShortcutMenuCaption(shortcut.text, display_name);
+    const bool named = !engine::TrimBlanks(display_name).empty();
+    auto* item = new QAction(
+        named ? QStringFromAnsi(caption) : WithoutMnemonics(QStringFromAnsi(caption)), Shortcuts1);
     item->setShortcut(KeySequenceOfCode(shortcut.object));
     const engine::KeyCode code = shortcut.object;
     connect(item, &QAction::triggered, this,
@@ -157,12 +161,6 @@ void TMainForm::BuildShortcutsMenu() {
   Shortcuts1->setEnabled(!Shortcuts1->actions().isEmpty());
 }
 
-void TMainForm::ShowHelp(int context) {
-  if (services_.show_help) {
-    services_.show_help(context);
-  } else {
-    ShowHelpContext(this, context);
-  }
-}
+void TMainForm::ShowHelp(int context) { windows_.ShowHelp(*this, context); }
 
 }  // namespace app

@@ -228,7 +228,7 @@ void TMainForm::RemoveDuplicatePages() {
 }
 
 std::optional<std::string> TMainForm::ChooseFile(const FileDialogSpec& spec) {
-  return services_.choose_file(spec);
+  return windows_.ChooseFile(*this, spec);
 }
 
 std::optional<std::string> TMainForm::ChooseDictionaryToOpen() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -34,16 +35,6 @@ constexpr std::int32_t kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr std::int32_t kKeyCodeMax = 0xFFFF;
 // A splitter or column closer than this to an edge is not taken.
 constexpr int kEdgeMargin = 8;
-
-// An integer of the INI file that must fit the field it goes to; a value that does not is an
-// error of the settings.
-std::int32_t ReadRanged(const platform::TIniFile& ini, std::string_view section,
-                        std::string_view key, std::int32_t default_value, std::int32_t low,
-                        std::int32_t high) {
-  const std::int32_t value = ini.ReadInteger(section, key, default_value);
-  if (value < low || value > high) throw platform::ERangeError();
-  return value;
-}
 
 bool ReadFlag(const platform::TIniFile& ini, std::string_view key, bool default_value) {
   return ini.ReadInteger(kPreferencesSection, key, default_value ? 1 : 0) != 0;
@@ -127,18 +118,42 @@ void TMainForm::LoadSettings() {
   RemainIconized = BeepOnHotKey = BeepOnEmptyText = QuickKeywordInput = UseClipboard = false;
   RunMinimized = NoConfirmExit = AutoSave = BeepAfterInsert = false;
   AutoReplaceOptions = 0;
-  const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-  QtPlacedForm placement(*this);
-  engine::RestoreFormPlacement(*ini, kMainFormSection, placement);
-  ReadStatistics(*ini);
-  ReadPreferences(*ini);
-  ReadFileShortcuts(*ini);
+  {
+    // Closed before the pages are read: what it holds of the file is not kept meanwhile.
+    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    QtPlacedForm placement(*this);
+    engine::RestoreFormPlacement(*ini, kMainFormSection, placement);
+    ReadStatistics(*ini);
+    ReadPreferences(*ini);
+    ReadFileShortcuts(*ini);
+  }
   BuildShortcutsMenu();
   SettingsLoaded = true;
 
-  // 6. The pages, and 7. the history; either list may be missing or unreadable.
-  ReopenPages();
-  ReadHistory();
+  // 6. The pages, and 7. the history; either list may be missing or unreadable. The history's
+  // first dictionary is opened after them: its page is made here but not read, so that the
+  // start reads it once.
+  std::optional<std::vector<std::string>> history;
+  try {
+    history = ReadListFile(kHistoryFileName);
+  } catch (const std::exception&) {
+  }
+  ReopenPages(history ? FirstListedFile(*history) : std::string());
+  ReadHistory(std::move(history));
+}
+
+std::string TMainForm::ListedFile(const std::string& line) {
+  std::string name = engine::TrimBlanks(line);
+  if (!name.empty() && !HasFolderPart(name)) name = engine::JoinPath(engine::ProgramFolder(), name);
+  return name;
+}
+
+std::string TMainForm::FirstListedFile(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string name = ListedFile(line);
+    if (!name.empty()) return name;
+  }
+  return {};
 }
 
 void TMainForm::ReadStatistics(const platform::TIniFile& ini) {
@@ -163,12 +178,13 @@ void TMainForm::ReadPreferences(const platform::TIniFile& ini) {
   const int client_height = ClientHeight();
   const auto column_width = [&](std::string_view key) {
     const std::int32_t value =
-        ReadRanged(ini, kPreferencesSection, key, kDefaultColWidth, kInt16Min, kInt16Max);
+        ini.ReadIntegerInRange(kPreferencesSection, key, kDefaultColWidth, kInt16Min, kInt16Max);
     return value >= kEdgeMargin && value <= client_width - kEdgeMargin ? value : kDefaultColWidth;
   };
   KeyColWidth = column_width("KeyCol");
   ShortCutColWidth = column_width("ShortCutCol");
-  const std::int32_t bar = ReadRanged(ini, kPreferencesSection, "Grabbar", 0, kInt16Min, kInt16Max);
+  const std::int32_t bar =
+      ini.ReadIntegerInRange(kPreferencesSection, "Grabbar", 0, kInt16Min, kInt16Max);
   if (bar > kEdgeMargin && bar < client_height - kEdgeMargin) {
     GrabBar->SetBounds(GrabBar->x(), bar, GrabBar->width(), GrabBar->Thickness());
   }
@@ -192,26 +208,26 @@ void TMainForm::ReadPreferences(const platform::TIniFile& ini) {
   NoConfirmExit = ReadFlag(ini, "NoConfirmExit", false);
   DisplayShortCuts = ReadFlag(ini, "DisplayShortCuts", true);
 
-  SetHotKeyShortCut(static_cast<engine::KeyCode>(
-      ReadRanged(ini, kPreferencesSection, "HotKey", engine::ParseKeyName("F10"), 0, kKeyCodeMax)));
+  SetHotKeyShortCut(static_cast<engine::KeyCode>(ini.ReadIntegerInRange(
+      kPreferencesSection, "HotKey", engine::ParseKeyName("F10"), 0, kKeyCodeMax)));
   SetClipboardCommand(
       engine::ParseKeyName(ini.ReadString(kPreferencesSection, "ClipboardCommand", "Shift+Ins")));
   TypingDelay = static_cast<std::uint16_t>(
-      std::max(0, ReadRanged(ini, kPreferencesSection, "Delay", 0, kInt16Min, kInt16Max)));
-  SetBackgroundColor(ReadRanged(ini, kPreferencesSection, "BackgroundColor", GetBackgroundColor(),
-                                kLowestColor, kHighestColor));
+      std::max(0, ini.ReadIntegerInRange(kPreferencesSection, "Delay", 0, kInt16Min, kInt16Max)));
+  SetBackgroundColor(ini.ReadIntegerInRange(kPreferencesSection, "BackgroundColor",
+                                            GetBackgroundColor(), kLowestColor, kHighestColor));
 
   QFont editor = font();
-  ApplyFontSize(editor, ReadRanged(ini, kPreferencesSection, "EditorFontSize", FontSize(font()),
-                                   kInt16Min, kInt16Max));
+  ApplyFontSize(editor, ini.ReadIntegerInRange(kPreferencesSection, "EditorFontSize",
+                                               FontSize(font()), kInt16Min, kInt16Max));
   editor.setFamily(QStringFromAnsi(
       ini.ReadString(kPreferencesSection, "EditorFontName", AnsiFromQString(font().family()))));
   editor.setBold(ReadFlag(ini, "EditorFontBold", true));
   SetEditorFont(editor);
 
   QFont grid = GetGridFont();
-  ApplyFontSize(grid, ReadRanged(ini, kPreferencesSection, "GridFontSize", FontSize(grid),
-                                 kInt16Min, kInt16Max));
+  ApplyFontSize(grid, ini.ReadIntegerInRange(kPreferencesSection, "GridFontSize", FontSize(grid),
+                                             kInt16Min, kInt16Max));
   grid.setFamily(QStringFromAnsi(
       ini.ReadString(kPreferencesSection, "GridFontName", AnsiFromQString(grid.family()))));
   grid.setBold(ReadFlag(ini, "GridFontBold", grid.bold()));
@@ -242,8 +258,9 @@ void TMainForm::WriteFileShortcuts(platform::TIniFile& ini) {
   }
 }
 
-void TMainForm::ReopenPages() {
+void TMainForm::ReopenPages(const std::string& opened_later) {
   TabSet1->ClearPages();
+  missing_pages_.clear();
   std::vector<std::string> lines;
   try {
     lines = ReadListFile(kPagesFileName);
@@ -252,11 +269,20 @@ void TMainForm::ReopenPages() {
   }
   for (const std::string& raw : lines) {
     try {
-      std::string line = engine::TrimBlanks(raw);
+      const std::string line = ListedFile(raw);
       if (line.empty()) continue;
-      if (!HasFolderPart(line)) line = engine::JoinPath(engine::ProgramFolder(), line);
       std::error_code error;
-      if (!std::filesystem::is_regular_file(line, error)) continue;
+      const std::filesystem::file_status status = std::filesystem::status(line, error);
+      if (!std::filesystem::exists(status)) {
+        // Only missing now (a drive not mounted): the line is kept for the next start.
+        missing_pages_.push_back({static_cast<std::size_t>(TabSet1->Count()), raw});
+        continue;
+      }
+      if (!std::filesystem::is_regular_file(status)) continue;
+      if (!opened_later.empty() && SameFileName(line, opened_later)) {
+        if (IndexOfPage(line) < 0) TabSet1->AddPage(line);
+        continue;
+      }
       OpenDictionaryPage(line);
     } catch (const std::exception&) {
       // The page is skipped.
@@ -264,13 +290,32 @@ void TMainForm::ReopenPages() {
   }
 }
 
-void TMainForm::ReadHistory() {
+void TMainForm::ReadHistory(std::optional<std::vector<std::string>> lines) {
   try {
-    HistoryList = ReadListFile(kHistoryFileName);
-    BuildHistoryMenu();
+    HistoryList = lines ? std::move(*lines) : std::vector<std::string>();
+    if (lines) BuildHistoryMenu();
   } catch (const std::exception&) {
     HistoryList.clear();
   }
+}
+
+std::vector<std::string> TMainForm::PageListLines() const {
+  std::vector<std::string> lines = TabSet1->PageStrings();
+  const std::size_t pages = lines.size();
+  // The lines of missing files where they stood among the pages, unless the file has become a
+  // page meanwhile.
+  std::size_t inserted = 0;
+  for (const MissingPage& missing : missing_pages_) {
+    const std::string name = ListedFile(missing.line);
+    const bool is_page = std::any_of(lines.begin(), lines.end(), [&name](const std::string& page) {
+      return SameFileName(ListedFile(page), name);
+    });
+    if (is_page) continue;
+    const std::size_t at = std::min(missing.pages_before, pages) + inserted;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), missing.line);
+    ++inserted;
+  }
+  return lines;
 }
 
 void TMainForm::SaveSettings() {
@@ -284,7 +329,7 @@ void TMainForm::SaveSettings() {
   } catch (const std::exception&) {
   }
   try {
-    WriteListFile(kPagesFileName, TabSet1->PageStrings());
+    WriteListFile(kPagesFileName, PageListLines());
   } catch (const std::exception&) {
   }
   if (!SettingsLoaded) return;
@@ -343,12 +388,12 @@ void TMainForm::SavePreferenceSettings() {
 }
 
 void TMainForm::Preferences1Click(bool from_shortcuts_menu) {
-  if (!services_.execute_preferences) return;
+  if (!windows_.HasPreferences()) return;
   const int start_page = from_shortcuts_menu ? 2 : 0;
   bool accepted = false;
   {
     const HiddenWhileDialog hidden(*this);
-    accepted = services_.execute_preferences(*this, start_page);
+    accepted = windows_.ExecutePreferences(*this, start_page);
   }
   if (accepted) SavePreferenceSettings();
 }

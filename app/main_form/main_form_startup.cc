@@ -3,15 +3,10 @@
 // orderly release of the hook library, the thunk and the link library.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSessionManager>
-#include <QStandardPaths>
-#include <QUrl>
 #include <utility>
 
 #include "app/adapters/qt_text.h"
@@ -19,7 +14,6 @@
 #include "app/controls/page_tab_bar.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/controls/widget_window.h"
-#include "app/dialogs/help_viewer.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/main_form_link_context.h"
 #include "engine/main_window_messages.h"
@@ -31,21 +25,6 @@ namespace app {
 namespace {
 
 constexpr platform::UINT WM_CLOSE = 0x0010;
-
-// Starts a program without a shell, or opens a document with the desktop's program for it.
-bool LaunchWithQt(const std::string& file, const std::string& parameters) {
-  const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-  QString program = path;
-  if (!path.contains(u'/')) program = QStandardPaths::findExecutable(path);
-  const QFileInfo info(program);
-  if (!program.isEmpty() && info.isFile() && info.isExecutable()) {
-    QStringList arguments;
-    if (!parameters.empty()) arguments << QFile::decodeName(QByteArray::fromStdString(parameters));
-    return QProcess::startDetached(info.absoluteFilePath(), arguments);
-  }
-  if (QFileInfo::exists(path)) return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  return false;
-}
 
 void SetUpMessage(TMessageDialog& dialog, std::string_view text, TMsgDlgType type,
                   TMsgDlgButtons buttons, TMsgDlgBeepType beep) {
@@ -64,7 +43,7 @@ void ShowStandardExceptionBox(std::string_view text, std::string_view title) {
   platform::MessageBox(text, title, platform::MB_OK | platform::MB_ICONHAND);
 }
 
-TMainForm::TMainForm(Services services, QWidget* parent)
+TMainForm::TMainForm(DependentWindows* windows, QWidget* parent)
     : QMainWindow(parent),
       AlreadyRunningMsg(this),
       ExitMsg(this),
@@ -73,15 +52,10 @@ TMainForm::TMainForm(Services services, QWidget* parent)
       ExecuteErrorMsg(this),
       LinkErrorMsg(this),
       Dictionary(std::make_unique<engine::TDictionaryList>()),
-      services_(std::move(services)),
-      link_([this](const std::string& path) { LinkErrorMsg.ExecuteFmt({path}); }) {
+      own_windows_(windows == nullptr ? MakeProgramDependentWindows() : nullptr),
+      windows_(windows == nullptr ? *own_windows_ : *windows),
+      link_([this](const std::string& path) { LinkLibraryFailed(path); }) {
   dictionary_pointer_ = Dictionary.get();
-  if (!services_.choose_file) {
-    services_.choose_file = [this](const FileDialogSpec& spec) {
-      return ChooseWithQtFileDialog(this, spec);
-    };
-  }
-  if (!services_.launch) services_.launch = LaunchWithQt;
   own_window_ = std::make_unique<platform::OwnWindow>(*this);
   link_context_ = MakeLinkMessageContext(*this);
 
@@ -342,7 +316,7 @@ void TMainForm::ShowError(const std::string& text) {
 }
 
 bool TMainForm::Launch(const std::string& file, const std::string& parameters) {
-  return services_.launch(file, parameters);
+  return windows_.Launch(file, parameters);
 }
 
 }  // namespace app

@@ -52,16 +52,15 @@ void TMainForm::TypeItBtnClick() {
   if (InputFieldMode) {
     // The hot key or a shortcut while the program's own input fields are open: the text goes
     // into the field being filled in.
-    if (services_.type_into_input_field) {
-      services_.type_into_input_field(*this, has_input_fields);
+    if (windows_.TypeIntoInputField(*this, has_input_fields)) {
       SetInputFieldMode(true);
       link_.OnTransferDone();
     }
     return;
   }
-  if (has_input_fields && services_.show_text_to_type_dialog) {
+  if (has_input_fields) {
     // The fill-in forms run first; the dialog starts the typing when its text is final.
-    if (services_.show_text_to_type_dialog(*this)) {
+    if (windows_.ShowTextToTypeDialog(*this)) {
       RestoreApplication();
       SetInputFieldMode(true);
     }

@@ -303,6 +303,29 @@ after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
   fail "restart: the files changed: $before / $after"
 grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
 
+# ---- Case 6: the main window keeps its place and size over restarts: what is saved is the
+# rectangle it is shown in again.
+placement() { sed -n '/^\[MainForm\]/,/^\[/p' "$folder/QUILLMRK.INI" | grep -E '^(Top|Left|Height|Width)=' | tr -d '\r' | sort | tr '\n' ' '; }
+shown_size() { xdotool getwindowgeometry "$(main_window)" 2>/dev/null | sed -n 's/^ *Geometry: //p'; }
+start_program placement-1 || exit 1
+first_shown=$(shown_size)
+stop_program
+first_saved=$(placement)
+start_program placement-2 || exit 1
+second_shown=$(shown_size)
+stop_program
+second_saved=$(placement)
+if [ -n "$first_saved" ] && [ "$second_saved" = "$first_saved" ]; then
+  pass "placement: the saved placement stays $first_saved"
+else
+  fail "placement: saved \"$first_saved\", then \"$second_saved\""
+fi
+if [ -n "$first_shown" ] && [ "$second_shown" = "$first_shown" ]; then
+  pass "placement: the window is shown $first_shown again"
+else
+  fail "placement: shown $first_shown, then $second_shown"
+fi
+
 log "$passed passed, $failed failed"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -49,8 +49,10 @@ class FormPlacementTest : public ::testing::Test {
 
   Placement Restore(const std::string& section_lines, bool sizeable) {
     folder_.Write("QUILLMRK.INI", "[Form]\n" + section_lines);
+    // An INI object reads its file once: each case opens the file anew.
+    const platform::TIniFile ini(folder_.File("QUILLMRK.INI"));
     FakeForm form({5, 6, 200, 100}, sizeable);
-    RestoreFormPlacement(ini_, "Form", form);
+    RestoreFormPlacement(ini, "Form", form);
     return form.placement();
   }
 

@@ -1,9 +1,11 @@
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,15 +88,16 @@ TEST_F(IniFileTest, ValuesAreTrimmedAndLoseOnePairOfQuotes) {
   };
   for (const Case& c : cases) {
     WriteFile(std::string("[S]\n") + c.line + "\n");
-    EXPECT_EQ(ini_.ReadString("S", "K", "default"), c.value) << c.line;
+    EXPECT_EQ(TIniFile(Path()).ReadString("S", "K", "default"), c.value) << c.line;
   }
 }
 
 TEST_F(IniFileTest, LineEndsOfEitherKindAreRead) {
   for (const std::string end : {"\n", "\r\n"}) {
     WriteFile("[A]" + end + "X=1" + end + "[B]" + end + "X=2");
-    EXPECT_EQ(ini_.ReadInteger("A", "X", 0), 1);
-    EXPECT_EQ(ini_.ReadInteger("B", "X", 0), 2);
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("A", "X", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("B", "X", 0), 2);
   }
 }
 
@@ -187,7 +190,7 @@ TEST_F(IniFileTest, ReadIntegerTakesDecimalOrDollarHexWithSign) {
   };
   for (const Case& c : cases) {
     WriteFile(std::string("[S]\nN=") + c.text + "\n");
-    EXPECT_EQ(ini_.ReadInteger("S", "N", -999), c.value) << c.text;
+    EXPECT_EQ(TIniFile(Path()).ReadInteger("S", "N", -999), c.value) << c.text;
   }
 }
 
@@ -199,11 +202,63 @@ TEST_F(IniFileTest, BooleansAreIntegersNonZeroIsTrue) {
   const Case cases[] = {{"0", false}, {"1", true}, {"-1", true}, {"2", true}, {"yes", true}};
   for (const Case& c : cases) {
     WriteFile(std::string("[S]\nB=") + c.text + "\n");
-    EXPECT_EQ(ini_.ReadBool("S", "B", true), c.value) << c.text;
+    EXPECT_EQ(TIniFile(Path()).ReadBool("S", "B", true), c.value) << c.text;
   }
   ini_.WriteBool("S", "B", false);
   ini_.WriteBool("S", "C", true);
   EXPECT_EQ(FileBytes(), "[S]\nB=0\nC=1\n");
+}
+
+TEST_F(IniFileTest, AnObjectReadsItsFileOnceAndKeepsItsOwnWrites) {
+  WriteFile("[S]\nA=1\nB=2\n");
+  EXPECT_EQ(ini_.ReadInteger("S", "A", 0), 1);
+  // Another program changes the file: this object keeps what it read.
+  WriteFile("[S]\nA=10\nB=20\n");
+  EXPECT_EQ(ini_.ReadInteger("S", "B", 0), 2);
+  ini_.WriteInteger("S", "C", 3);
+  EXPECT_EQ(ini_.ReadInteger("S", "C", 0), 3);
+  EXPECT_EQ(ini_.ReadSection("S"), (std::vector<std::string>{"A", "B", "C"}));
+  // The next object reads the file as it is now.
+  const TIniFile next(Path());
+  EXPECT_EQ(next.ReadInteger("S", "C", 0), 3);
+}
+
+TEST_F(IniFileTest, AValueOutsideItsFieldNamesTheFileSectionKeyAndRange) {
+  WriteFile("[Preferences]\nHotKey = 99999999\nDelay=-5\n");
+  EXPECT_EQ(ini_.ReadIntegerInRange("Preferences", "Delay", 0, -32768, 32767), -5);
+  EXPECT_EQ(ini_.ReadIntegerInRange("Preferences", "Missing", 7, 0, 10), 7);
+  EXPECT_EQ(ini_.ReadIntegerInRange("Preferences", "Delay", 0, -5, -5), -5);
+  try {
+    ini_.ReadIntegerInRange("preferences", "HotKey", 121, 0, 65535);
+    FAIL() << "no range error";
+  } catch (const ERangeError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Range check error in " + Path() +
+                  ":\n[preferences] HotKey=99999999 is not in the range 0 to 65535.\nCorrect "
+                  "or remove the line and start again.");
+  }
+}
+
+TEST_F(IniFileTest, ManySectionsAndKeysAreFoundAsInASmallFile) {
+  std::string bytes;
+  for (int s = 0; s < 50; ++s) {
+    bytes += "[Section" + std::to_string(s) + "]\n";
+    for (int k = 0; k < 200; ++k)
+      bytes += "Key" + std::to_string(k) + "=" + std::to_string(s * k) + "\n";
+  }
+  bytes += "[section7]\nKey1=second copy\n";
+  WriteFile(bytes);
+  EXPECT_EQ(ini_.ReadInteger("SECTION49", "key199", -1), 49 * 199);
+  EXPECT_EQ(ini_.ReadString("Section7", "Key1", ""), "7");
+  EXPECT_EQ(ini_.ReadSection("Section3").size(), 200u);
+  ini_.WriteString("Section10", "Key5", "changed");
+  ini_.EraseSection("Section0");
+  EXPECT_EQ(ini_.ReadString("Section10", "Key5", ""), "changed");
+  EXPECT_EQ(ini_.ReadInteger("Section11", "Key5", -1), 55);
+  EXPECT_FALSE(ini_.SectionExists("Section0"));
+  const TIniFile next(Path());
+  EXPECT_EQ(next.ReadString("Section10", "Key5", ""), "changed");
+  EXPECT_FALSE(next.SectionExists("Section0"));
 }
 
 TEST_F(IniFileTest, EraseSectionRemovesEveryCopyAndItsLines) {
@@ -252,6 +307,47 @@ TEST_F(IniFileTest, WriteIntoAMissingFolderRaisesCreateError) {
   } catch (const EFCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + folder_.File("no such folder/X.INI"));
   }
+}
+
+// Files of this process may not grow beyond a few bytes while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*saved_signal_)(int) = SIG_DFL;
+};
+
+TEST_F(IniFileTest, AWriteThatDoesNotFitNamesTheFileAndLeavesItAsItWas) {
+  const std::string old = "[S]\nK=" + std::string(40, 'x') + "\n";
+  WriteFile(old);
+  std::string message;
+  {
+    const FileSizeLimit full(16);
+    try {
+      ini_.WriteString("S", "L", "more");
+    } catch (const EFCreateError& error) {
+      message = error.what();
+    }
+  }
+  EXPECT_EQ(message, "Stream write error on " + Path() + ": File too large");
+  EXPECT_EQ(FileBytes(), old);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"QUILLMRK.INI"}));
+  // What the object holds is what the file holds.
+  EXPECT_EQ(ini_.ReadString("S", "L", "none"), "none");
 }
 
 TEST_F(IniFileTest, WritesLeaveOnlyTheFileAndKeepItsPermissions) {

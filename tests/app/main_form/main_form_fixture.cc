@@ -39,6 +39,50 @@ std::string KeyEscape(engine::KeyCode code) {
   return escape;
 }
 
+// ---- FixtureWindows
+
+std::optional<std::string> FixtureWindows::ChooseFile(app::TMainForm& /*form*/,
+                                                      const app::FileDialogSpec& spec) {
+  return choose_file ? choose_file(spec) : std::nullopt;
+}
+
+bool FixtureWindows::Launch(const std::string& file, const std::string& parameters) {
+  return launch && launch(file, parameters);
+}
+
+bool FixtureWindows::ExecutePreferences(app::TMainForm& form, int start_page) {
+  return execute_preferences && execute_preferences(form, start_page);
+}
+
+void FixtureWindows::ShowHelp(app::TMainForm& /*form*/, int context) {
+  help_contexts.push_back(context);
+}
+
+bool FixtureWindows::ShowTextToTypeDialog(app::TMainForm& form) {
+  if (show_text_to_type_dialog) return show_text_to_type_dialog(form);
+  form.StartTyping();
+  return false;
+}
+
+bool FixtureWindows::TypeIntoInputField(app::TMainForm& form, bool has_input_fields) {
+  return type_into_input_field && type_into_input_field(form, has_input_fields);
+}
+
+void FixtureWindows::AddEntry(app::TMainForm& form) {
+  if (add_entry) {
+    add_entry(form);
+    return;
+  }
+  form.AddEntryKeyword.clear();
+  form.AddEntryText.Clear();
+}
+
+void FixtureWindows::InputFieldMemos(app::InputFieldWindows& windows) const {
+  windows.text_to_type_memo = input_field_memos.text_to_type_memo;
+  windows.input_field_form_exists = input_field_memos.input_field_form_exists;
+  windows.visible_free_form_memo = input_field_memos.visible_free_form_memo;
+}
+
 // ---- MessageFormAnswers
 
 MessageFormAnswers::MessageFormAnswers() {
@@ -82,18 +126,17 @@ void MainFormTest::SetUp() {
   };
   platform::SetUserInterfaceHooks(std::move(hooks));
 
-  services_.choose_file = [this](const app::FileDialogSpec& spec) -> std::optional<std::string> {
+  windows_.choose_file = [this](const app::FileDialogSpec& spec) -> std::optional<std::string> {
     file_dialogs_.push_back(spec);
     if (file_answers_.empty()) return std::nullopt;
     std::optional<std::string> answer = file_answers_.front();
     file_answers_.pop_front();
     return answer;
   };
-  services_.launch = [this](const std::string& file, const std::string& parameters) {
+  windows_.launch = [this](const std::string& file, const std::string& parameters) {
     launched_.emplace_back(file, parameters);
     return launch_succeeds_;
   };
-  services_.show_help = [](int) {};
   answers_ = std::make_unique<MessageFormAnswers>();
 }
 
@@ -144,7 +187,7 @@ std::vector<std::string> MainFormTest::KeywordsOf(const std::string& path) const
 }
 
 bool MainFormTest::CreateOnly() {
-  form_ = std::make_unique<app::TMainForm>(services_);
+  form_ = std::make_unique<app::TMainForm>(&windows_);
   // The main window is owned by the application's window, as the hook library expects.
   platform::sim::SimWindowOptions own;
   own.owner = application_window_->handle();

@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/dialogs/file_dialog.h"
 #include "app/dialogs/modal_result.h"
+#include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_desktop.h"
@@ -52,6 +54,35 @@ class MessageFormAnswers {
   QTimer timer_;
   std::deque<app::TModalResult> answers_;
   std::vector<ShownBox> shown_;
+};
+
+// The windows that depend on the main window, as each test sets them: a member left empty
+// answers as the program does while that window is not built.
+class FixtureWindows : public app::DependentWindows {
+ public:
+  app::FileChooser choose_file;
+  std::function<bool(const std::string& file, const std::string& parameters)> launch;
+  std::function<bool(app::TMainForm& form, int start_page)> execute_preferences;
+  std::function<bool(app::TMainForm& form)> show_text_to_type_dialog;
+  std::function<bool(app::TMainForm& form, bool has_input_fields)> type_into_input_field;
+  std::function<void(app::TMainForm& form)> add_entry;
+  app::WindowPresence text_to_type_dialog;
+  app::WindowPresence input_field_form;
+  app::InputFieldWindows input_field_memos;
+  std::vector<int> help_contexts;
+
+  std::optional<std::string> ChooseFile(app::TMainForm& form,
+                                        const app::FileDialogSpec& spec) override;
+  bool Launch(const std::string& file, const std::string& parameters) override;
+  bool HasPreferences() const override { return static_cast<bool>(execute_preferences); }
+  bool ExecutePreferences(app::TMainForm& form, int start_page) override;
+  void ShowHelp(app::TMainForm& form, int context) override;
+  bool ShowTextToTypeDialog(app::TMainForm& form) override;
+  bool TypeIntoInputField(app::TMainForm& form, bool has_input_fields) override;
+  void AddEntry(app::TMainForm& form) override;
+  app::WindowPresence TextToTypeDialog() const override { return text_to_type_dialog; }
+  app::WindowPresence InputFieldForm() const override { return input_field_form; }
+  void InputFieldMemos(app::InputFieldWindows& windows) const override;
 };
 
 // A window that only takes messages (the application's window owning the main window).
@@ -108,7 +139,7 @@ class MainFormTest : public ::testing::Test {
   SilentWindow application_procedure_;
   std::unique_ptr<platform::OwnWindow> application_window_;
   platform::HWND target_ = platform::kNoWindow;
-  app::TMainForm::Services services_;
+  FixtureWindows windows_;
   std::unique_ptr<app::TMainForm> form_;
   std::unique_ptr<MessageFormAnswers> answers_;
   std::vector<app::FileDialogSpec> file_dialogs_;

@@ -244,7 +244,7 @@ TEST_F(HotKeyRoadTest, ALinkLibraryThatFailsLeavesTheRoadAsWithoutIt) {
 }
 
 TEST_F(HotKeyRoadTest, AFailureWhileATriggerIsHandledLeavesTheHookListening) {
-  services_.show_text_to_type_dialog = [](app::TMainForm&) -> bool {
+  windows_.show_text_to_type_dialog = [](app::TMainForm&) -> bool {
     throw platform::Exception("the dialog failed");
   };
   StartWith({{"form", "", "Dear {@INPUT name}", kCtrlQ}});

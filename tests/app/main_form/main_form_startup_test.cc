@@ -3,6 +3,8 @@
 // copy of the program, and closing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/controls/grab_bar.h"
+#include "app/controls/page_tab_bar.h"
 #include "engine/link_library_api.h"
 #include "main_form_fixture.h"
 #include "platform/ini_file.h"
@@ -160,14 +163,27 @@ TEST_P(IniRuleTest, TheKeyIsTakenByItsRule) {
 INSTANTIATE_TEST_SUITE_P(Keys, IniRuleTest, ::testing::ValuesIn(kIniRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SettingsErrorTest : public MainFormTest, public ::testing::WithParamInterface<const char*> {};
+struct SettingsError {
+  const char* lines;
+  // The line as the message quotes it, and the range it names.
+  const char* quoted;
+  const char* range;
+};
 
-TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramAndNothingIsWritten) {
-  const std::string ini = std::string(GetParam()) + "\n[Other]\nkept=1\n";
+void PrintTo(const SettingsError& error, std::ostream* out) { *out << error.lines; }
+
+class SettingsErrorTest : public MainFormTest,
+                          public ::testing::WithParamInterface<SettingsError> {};
+
+TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramNamingItsFileKeyAndRange) {
+  const std::string ini = std::string(GetParam().lines) + "\n[Other]\nkept=1\n";
   WriteIni(ini);
   EXPECT_FALSE(CreateOnly());
   EXPECT_FALSE(form_->Started);
-  EXPECT_THAT(standard_boxes_, ElementsAre(ShownBox{"Quillmark 5 [None]", "Range check error"}));
+  const std::string message = "Range check error in " + File("QUILLMRK.INI") + ":\n" +
+                              GetParam().quoted + " is not in the range " + GetParam().range +
+                              ".\nCorrect or remove the line and start again.";
+  EXPECT_THAT(standard_boxes_, ElementsAre(ShownBox{"Quillmark 5 [None]", message}));
   StopForm();
   EXPECT_EQ(ReadIni(), ini);
   EXPECT_FALSE(Exists("PAGES.CFG"));
@@ -176,11 +192,21 @@ TEST_P(SettingsErrorTest, AValueThatDoesNotFitEndsTheProgramAndNothingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsErrorTest,
-    ::testing::Values("[Preferences]\nHotKey=70000", "[Preferences]\nHotKey=-1",
-                      "[Preferences]\nKeyCol=40000", "[Preferences]\nDelay=-40000",
-                      "[Preferences]\nBackgroundColor=-22",
-                      "[Preferences]\nBackgroundColor=50331648",
-                      "[Preferences]\nEditorFontSize=99999", "[MainForm]\nTop=70000"));
+    ::testing::Values(
+        SettingsError{"[Preferences]\nHotKey=99999999", "[Preferences] HotKey=99999999",
+                      "0 to 65535"},
+        SettingsError{"[Preferences]\nHotKey=-1", "[Preferences] HotKey=-1", "0 to 65535"},
+        SettingsError{"[Preferences]\nKeyCol=40000", "[Preferences] KeyCol=40000",
+                      "-32768 to 32767"},
+        SettingsError{"[Preferences]\nDelay=-40000", "[Preferences] Delay=-40000",
+                      "-32768 to 32767"},
+        SettingsError{"[Preferences]\nBackgroundColor=-22", "[Preferences] BackgroundColor=-22",
+                      "-21 to 50331647"},
+        SettingsError{"[Preferences]\nBackgroundColor=50331648",
+                      "[Preferences] BackgroundColor=50331648", "-21 to 50331647"},
+        SettingsError{"[Preferences]\nEditorFontSize=-2147483648",
+                      "[Preferences] EditorFontSize=-2147483648", "-32768 to 32767"},
+        SettingsError{"[MainForm]\nTop=-99999", "[MainForm] Top=-99999", "-32768 to 32767"}));
 
 TEST_F(StartupTest, AStatisticsDateThatCannotBeReadStartsTheStatisticsAnew) {
   WriteIni("[MainForm]\nAutoKeys=500\nUserKeys=700\nStatDate=garbage\n");
@@ -253,7 +279,7 @@ TEST_F(StartupTest, SaveSettingsWritesItsKeysAndKeepsEveryOtherLine) {
 TEST_F(StartupTest, ThePreferencesKeysAreWrittenOnlyAfterThePreferencesDialog) {
   bool opened = false;
   int start_page = -1;
-  services_.execute_preferences = [&](app::TMainForm& form, int page) {
+  windows_.execute_preferences = [&](app::TMainForm& form, int page) {
     opened = true;
     start_page = page;
     form.HotKeyCode = kF6;
@@ -299,7 +325,7 @@ TEST_F(StartupTest, ThePreferencesCommandsWaitForTheirDialog) {
 TEST_F(StartupTest, ASecondCopyShowsItsMessageAndEndsWithoutTouchingTheSettings) {
   WriteIni("[Other]\nkept=1\n");
   Start();
-  auto second = std::make_unique<app::TMainForm>(services_);
+  auto second = std::make_unique<app::TMainForm>(&windows_);
   ASSERT_TRUE(second->Create());
   EXPECT_TRUE(second->AlreadyRunning);
   EXPECT_FALSE(second->Started);
@@ -413,6 +439,167 @@ TEST_F(StartupTest, AHookLibraryThatCannotBeLoadedIsReportedAndTheProgramCloses)
   RunDesktop();
   EXPECT_FALSE(form_->isVisible());
   EXPECT_FALSE(Exists("QUILLMRK.INI"));
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+// Counts the times a file is opened while the counter lives.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes too: two opens in a row would be reported as one.
+    EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE), 0) << path;
+  }
+  ~OpenCounter() { ::close(fd_); }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  int Opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_OPEN) != 0) ++opens_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens_;
+  }
+
+ private:
+  int fd_;
+  int opens_ = 0;
+};
+
+struct FirstDictionaryCase {
+  const char* name;
+  std::vector<std::string> pages;  // file names in the program folder
+  std::string history;
+};
+
+void PrintTo(const FirstDictionaryCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstDictionaryTest : public MainFormTest,
+                            public ::testing::WithParamInterface<FirstDictionaryCase> {};
+
+TEST_P(FirstDictionaryTest, ADictionaryNamedAsPageAndInTheHistoryIsReadOnceAtStart) {
+  std::string pages;
+  for (const std::string& page : GetParam().pages) {
+    pages += WriteDictionary(page, {{"a", "", "x"}}) + "\r\n";
+  }
+  folder_.Write("PAGES.CFG", pages);
+  folder_.Write("HISTORY.CFG", File(GetParam().history) + "\r\n");
+  std::vector<std::unique_ptr<OpenCounter>> counters;
+  for (const std::string& page : GetParam().pages) {
+    counters.push_back(std::make_unique<OpenCounter>(File(page)));
+  }
+  app::TMainForm& form = Start();
+  EXPECT_EQ(form.DictionaryFileName, File(GetParam().history));
+  EXPECT_EQ(form.TabSet1->PageStrings().size(), GetParam().pages.size());
+  for (std::size_t i = 0; i < counters.size(); ++i) {
+    EXPECT_EQ(counters[i]->Opens(), 1) << GetParam().pages[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FirstDictionaryTest,
+    ::testing::Values(FirstDictionaryCase{"OnePage", {"WORK.QMD"}, "WORK.QMD"},
+                      FirstDictionaryCase{"TheFirstOfTwo", {"WORK.QMD", "OTHER.QMD"}, "WORK.QMD"},
+                      FirstDictionaryCase{"TheLastOfTwo", {"WORK.QMD", "OTHER.QMD"}, "OTHER.QMD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, APageWhoseFileIsMissingKeepsItsLineForTheNextStart) {
+  WriteIni("[Preferences]\nNoConfirmExit=1\n");
+  const std::string work = WriteDictionary("WORK.QMD", {{"a", "", "x"}});
+  const std::string other = WriteDictionary("OTHER.QMD", {{"b", "", "y"}});
+  const std::string away = "/quillmark-drive-not-mounted/AWAY.QMD";
+  folder_.Write("PAGES.CFG", away + "\r\n" + work + "\r\nGONE.QMD\r\n" + other + "\r\n");
+  app::TMainForm& form = Start();
+  EXPECT_THAT(form.TabSet1->PageStrings(), ElementsAre(work, other));
+  ASSERT_TRUE(CloseForm());
+  EXPECT_EQ(folder_.Read("PAGES.CFG"), away + "\r\n" + work + "\r\nGONE.QMD\r\n" + other + "\r\n");
+}
+
+TEST_F(StartupTest, AMissingPagesLineGoesOnceItsFileIsAPageAgain) {
+  WriteIni("[Preferences]\nNoConfirmExit=1\n");
+  const std::string work = WriteDictionary("WORK.QMD", {{"a", "", "x"}});
+  folder_.Write("PAGES.CFG", work + "\r\nLATER.QMD\r\n");
+  Start();
+  // The file comes back and is opened again during the run.
+  const std::string later = WriteDictionary("LATER.QMD", {{"c", "", "z"}});
+  form_->OpenDictionaryPage(later);
+  ASSERT_TRUE(CloseForm());
+  EXPECT_EQ(folder_.Read("PAGES.CFG"), work + "\r\n" + later + "\r\n");
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+// The text Qt draws for a menu item or a tab: "&&" draws an '&', a single '&' marks the next
+// character as the mnemonic and is not drawn.
+QString DrawnText(const QString& text) {
+  QString drawn;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    drawn += text[i];
+  }
+  return drawn;
+}
+
+TEST_F(StartupTest, NamesWithAnAmpersandShowAsTheyAreInTheTabsAndMenus) {
+  WriteIni("[Preferences]\nAutoReplace=0\n[FileShortcuts]\n/apps/Tom&Jerry=117\n");
+  const std::string dictionary = WriteDictionary("W\xC3\xB6rter & Co.QMD", {{"a", "", "x"}});
+  folder_.Write("PAGES.CFG", dictionary + "\r\n");
+  // The open dictionary leaves the history menu while it is open.
+  const std::string earlier = "/dictionaries/A & B.QMD";
+  folder_.Write("HISTORY.CFG", dictionary + "\r\n" + earlier + "\r\n");
+  app::TMainForm& form = Start();
+  ASSERT_EQ(form.TabSet1->count(), 1);
+  EXPECT_EQ(DrawnText(form.TabSet1->tabText(0)), QString::fromUtf8("W\xC3\xB6rter & Co"));
+  EXPECT_TRUE(QKeySequence::mnemonic(form.TabSet1->tabText(0)).isEmpty());
+
+  const QList<QAction*> file_items = form.File1->actions();
+  ASSERT_EQ(form.HistoryList, std::vector<std::string>{earlier});
+  const QAction* history = file_items.at(file_items.indexOf(form.FileHistory1) + 1);
+  EXPECT_EQ(DrawnText(history->text()), "1 " + QString::fromStdString(earlier));
+  EXPECT_EQ(QKeySequence::mnemonic(history->text()), QKeySequence(Qt::ALT | Qt::Key_1));
+
+  ASSERT_EQ(form.Shortcuts1->actions().size(), 3);
+  const QAction* shortcut = form.Shortcuts1->actions().at(2);
+  EXPECT_EQ(DrawnText(shortcut->text()), "Tom&Jerry");
+  EXPECT_TRUE(QKeySequence::mnemonic(shortcut->text()).isEmpty());
+}
+
+}  // namespace
+}  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(StartupTest, TheSavedPlacementIsTheOneRestored) {
+  WriteIni("[MainForm]\nTop=100\nLeft=120\nHeight=400\nWidth=500\n");
+  app::TMainForm& form = Start();
+  // Framed once shown: the window's size is the one restored.
+  EXPECT_EQ(form.size(), QSize(500, 400));
+  for (int restart = 0; restart < 2; ++restart) {
+    form_->SaveSettings();
+    const platform::TIniFile ini(File("QUILLMRK.INI"));
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Top", 0), 100) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", 0), 120) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 400) << restart;
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 500) << restart;
+    StopForm();
+    Start();
+  }
 }
 
 }  // namespace

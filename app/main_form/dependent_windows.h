@@ -1,0 +1,54 @@
+// The windows that depend on the main window, as the main window reaches them: the file
+// chooser, the launcher of programs and documents, the preferences dialog, the help window,
+// the Text To Type dialog and the input-field form, and the entry editor's Add. The program
+// has one set of them (MakeProgramDependentWindows); tests put their own.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/dialogs/file_dialog.h"
+#include "app/link/link_messages.h"
+#include "app/main_form/main_window_queries.h"
+
+namespace app {
+
+class TMainForm;
+
+class DependentWindows {
+ public:
+  virtual ~DependentWindows() = default;
+
+  // The chosen file's full path; nothing when the user cancelled.
+  virtual std::optional<std::string> ChooseFile(TMainForm& form, const FileDialogSpec& spec) = 0;
+  // Starts a program or opens a document (file, parameters), as ShellExecute does, without a
+  // shell; false when it could not.
+  virtual bool Launch(const std::string& file, const std::string& parameters) = 0;
+  // Without a preferences dialog its commands are disabled.
+  virtual bool HasPreferences() const = 0;
+  // The preferences dialog on a start page; true for OK (it has stored what it changed).
+  virtual bool ExecutePreferences(TMainForm& form, int start_page) = 0;
+  virtual void ShowHelp(TMainForm& form, int context) = 0;
+  // Type It of a text with input tags: the Text To Type dialog, which starts the typing itself
+  // once its text is final; true when it is open afterwards.
+  virtual bool ShowTextToTypeDialog(TMainForm& form) = 0;
+  // Type It in input-field mode: the text goes into the field being filled in; false when
+  // there is no field to take it.
+  virtual bool TypeIntoInputField(TMainForm& form, bool has_input_fields) = 0;
+  // The entry editor's Add with AddEntryKeyword and AddEntryText, which it empties.
+  virtual void AddEntry(TMainForm& form) = 0;
+
+  // The input-field windows as they are now.
+  virtual WindowPresence TextToTypeDialog() const = 0;
+  virtual WindowPresence InputFieldForm() const = 0;
+  // The memos that take a typed text (all but the input-field mode).
+  virtual void InputFieldMemos(InputFieldWindows& windows) const = 0;
+};
+
+// The program's own: Qt's file dialog, the desktop's launcher and the help window. The windows
+// not built yet are absent: the preferences commands are disabled, a text with input tags is
+// typed as it is, and Add only empties its proposal.
+std::unique_ptr<DependentWindows> MakeProgramDependentWindows();
+
+}  // namespace app
