@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/dictionary_format.h"
 #include "platform/ansi_text.h"
 #include "platform/exceptions.h"
 
@@ -90,16 +91,21 @@ int TDictionaryList::NearestKeyword(std::string_view text) const {
   return index;
 }
 
-void TDictionaryList::AdoptEntries(std::vector<std::unique_ptr<TDictionaryItem>> entries) {
+void SortKeepingLastOfEachKeyword(std::vector<std::unique_ptr<TDictionaryItem>>& entries) {
   for (const Entry& entry : entries) entry->SetKeyword(entry->Keyword());
   std::stable_sort(entries.begin(), entries.end(), EntryLess);
   // Of a run of equal keywords the last one read stays, as AddItem replaces the earlier.
-  items_.clear();
-  items_.reserve(entries.size());
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const bool replaced_later = i + 1 < entries.size() && SameKeyword(entries[i], entries[i + 1]);
-    if (!replaced_later) items_.push_back(std::move(entries[i]));
+    if (!replaced_later) entries[kept++] = std::move(entries[i]);
   }
+  entries.resize(kept);
+}
+
+void TDictionaryList::AdoptEntries(std::vector<std::unique_ptr<TDictionaryItem>> entries) {
+  SortKeepingLastOfEachKeyword(entries);
+  items_ = std::move(entries);
 }
 
 std::array<std::string, 3> TDictionaryList::Lines() const {

@@ -18,6 +18,18 @@ namespace engine {
 constexpr std::string_view kCreatedWithText = "Quillmark/Linux";
 static_assert(kCreatedWithText.size() <= header_v7::kCreatedWith.capacity);
 
+// How far reading a dictionary got. Its entries normally end where the stream ends; a record
+// that cannot be read, or that cannot be an entry, ends them earlier, and then the rest of the
+// file is damaged: what was read is only a part of what the file holds.
+struct DictionaryReadResult {
+  // The entries reached the end of the stream.
+  bool complete = true;
+  // Records read before the entries ended (a repeated keyword counts each time).
+  int records = 0;
+  // Where the first record that could not be read starts; -1 when complete.
+  std::int64_t damaged_at = -1;
+};
+
 class TDictionaryList {
  public:
   TDictionaryList() = default;
@@ -50,8 +62,12 @@ class TDictionaryList {
   void SaveToStream(platform::TStream& stream);
   // Clears the list and reads a version 5, 6 or 7 dictionary from the stream's position.
   // Raises platform::Exception "Unrecognized file header (you may need a newer version of
-  // Quillmark)" on a bad header; a record that cannot be read ends the entries.
-  void LoadFromStream(platform::TStream& stream);
+  // Quillmark)" on a bad header. A record that cannot be read ends the entries, and so does a
+  // blank record (no keyword, description, text, shortcut or flags: what zeroed or unwritten
+  // disk space reads as); the entries before it stay, and the answer tells that the rest of
+  // the stream was not read. What the read holds at any time is bounded by the entries it
+  // keeps: of records with one keyword only the last is kept.
+  DictionaryReadResult LoadFromStream(platform::TStream& stream);
 
   const DictionaryHeader& Header() const { return header_; }
 
