@@ -68,6 +68,20 @@ int TDictionaryList::IndexOfKeyword(std::string_view text) const {
   return static_cast<int>(place - items_.begin());
 }
 
+// The keywords that begin with a prefix need not be neighbours in the list ("ea", "\xE9a",
+// "eb": an accent only breaks ties), but none is below the prefix itself, and once a keyword's
+// start is above the prefix by its base letters no later keyword begins with it.
+int TDictionaryList::IndexOfPrefix(std::string_view text, int skip) const {
+  const std::string prefix = NormalizeKeyword(text);
+  for (auto place = std::lower_bound(items_.begin(), items_.end(), prefix, KeywordLess);
+       place != items_.end(); ++place) {
+    const std::string_view start = std::string_view((*place)->Keyword()).substr(0, prefix.size());
+    if (platform::ComparePrimaryWeights(start, prefix) > 0) break;
+    if (start == prefix && skip-- == 0) return static_cast<int>(place - items_.begin());
+  }
+  return -1;
+}
+
 // The keyword box's rule is a walk from the top that stops at the first keyword not below the
 // text by lstrcmp. The list is ordered by lstrcmpi without two equal keywords, and lstrcmp
 // only breaks lstrcmpi's ties, so "below the text" holds for a leading run of the list and

@@ -52,6 +52,9 @@ class TDictionaryList {
   std::unique_ptr<TDictionaryItem> RemoveItem(const TDictionaryItem& entry);
   // The index of the entry with exactly this keyword (after normalising the text), or -1.
   int IndexOfKeyword(std::string_view text) const;
+  // The entry after `skip` others (0: the first) in keyword order whose keyword begins with
+  // the text (after normalising it), or -1.
+  int IndexOfPrefix(std::string_view text, int skip) const;
   // The row to select while a keyword is being typed: the first keyword that starts with the
   // text; for a text that matches none, the last keyword below it when the next keyword starts
   // with a later character, else the next keyword. -1 for an empty list.
