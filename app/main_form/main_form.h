@@ -74,11 +74,12 @@ struct TCodedString {
 };
 using TCodedStringList = std::vector<TCodedString>;
 
-// A line of KeyList: a key code as decimal text, and the entry whose shortcut it is (none for
-// line 0, the hot key).
+// A line of KeyList: a key code as decimal text, and the keyword of the entry whose shortcut
+// it is (none for line 0, the hot key). The entry is looked up when the key is used, so that a
+// line never outlives its entry (KeyListEntry).
 struct TKeyListItem {
   std::string text;
-  engine::TDictionaryItem* object = nullptr;
+  std::string keyword;
 };
 
 // The standard exception box: the error's text with the stop icon, captioned with the
@@ -448,6 +449,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
                        platform::HWND calling_window);
   void ShowKeywordBox();
   int IndexOfKeyList(engine::KeyCode code) const;
+  // The entry of KeyList's line, when the loaded dictionary still has it with that shortcut.
+  engine::TDictionaryItem* KeyListEntry(int index) const;
   // Pasting the clipboard into the memo, as the link library's answers ask.
   void PasteClipboardIntoMemo();
   bool IsMainWindowHandle(platform::HWND window) const;
