@@ -203,6 +203,10 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   TMessageDialog OpenErrorMsg;
   TMessageDialog ExecuteErrorMsg;
   TMessageDialog LinkErrorMsg;
+  // A dictionary whose entries end before its file does, and the question before a save
+  // writes over such a file.
+  TMessageDialog DamagedFileMsg{this};
+  TMessageDialog SaveOverDamagedMsg{this};
 
   // ---- State the program's windows share
 
@@ -354,7 +358,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void OpenDictionaryPage(std::string name);
   void OpenDictionary(std::string name);
   void CloseDictionary();
-  void SaveDictionary(const std::string& name);
+  // False when the user chose not to write over a damaged file (nothing was written).
+  bool SaveDictionary(const std::string& name);
   void SetDictionaryFileName(const std::string& name);
   void SetModified(bool modified);
   void UpdateCaption();
@@ -461,6 +466,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   void RemoveDuplicatePages();
   std::optional<std::string> ChooseDictionaryToOpen();
   void SaveCommand();
+  bool AgreeToSaveOverDamagedFile(const std::string& name);
   void InsertHistory(const std::string& name);
   void RemoveHistoryLine(const std::string& name);
   void WriteListFile(std::string_view file_name, const std::vector<std::string>& lines);
@@ -499,6 +505,13 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure {
   TLinkLibraryHost link_;
   std::string application_title_;
   std::string open_dialog_file_name_;
+  // The file of the loaded dictionary when it could not be read to its end, and the entries
+  // read from it; its bytes are not written over unless the user agrees.
+  struct DamagedFile {
+    std::string path;
+    int entries = 0;
+  };
+  std::optional<DamagedFile> damaged_file_;
   QPointer<QWidget> last_active_form_;
   std::vector<QAction*> history_items_;
   std::vector<QAction*> shortcut_items_;
