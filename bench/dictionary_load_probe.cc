@@ -14,6 +14,7 @@
 
 #include "bench/app_bench_dictionary.h"
 #include "engine/dictionary_list.h"
+#include "platform/file_read_stream.h"
 #include "platform/streams.h"
 
 namespace {
@@ -29,10 +30,11 @@ void WriteDamaged(const std::string& path, long megabytes) {
 int Load(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   engine::TDictionaryList dictionary;
-  platform::TFileStream file(path, platform::TFileStream::Mode::kOpenRead);
-  dictionary.LoadFromStream(file);
+  platform::TFileReadStream file(path);
+  const engine::DictionaryReadResult read = dictionary.LoadFromStream(file);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("%d entries in %.3f s\n", dictionary.Count(), took.count());
+  std::printf("%d entries in %.3f s%s\n", dictionary.Count(), took.count(),
+              read.complete ? "" : " (the rest of the file is damaged)");
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/link_library_api.h"
 #include "engine/utilities.h"
 #include "platform/exceptions.h"
+#include "platform/file_read_stream.h"
 #include "platform/replacement_file.h"
 
 namespace app {
@@ -125,7 +126,7 @@ void TMainForm::OpenDictionary(std::string name) {
   engine::DictionaryReadResult read;
   try {
     // Only read: a file that is no dictionary stays as it is on the disk.
-    platform::TFileStream file(name, platform::TFileStream::Mode::kOpenRead);
+    platform::TFileReadStream file(name);
     read = Dictionary->LoadFromStream(file);
   } catch (const std::exception&) {
     SetDictionaryFileName({});
