@@ -10,20 +10,14 @@
 namespace platform {
 namespace {
 
+using testing_support::PatternBytes;
 using testing_support::TemporaryFolder;
-
-// Bytes that differ at every place, so that a piece read from the wrong offset shows.
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  return bytes;
-}
 
 // Reads of every size, across the stream's own blocks, after seeks to anywhere, give the file's
 // bytes; the position and the size are the file's.
 TEST(TFileReadStream, ReadsTheFileAsItIsInPiecesOfAnySize) {
   TemporaryFolder folder;
-  const std::string bytes = Pattern(200000);
+  const std::string bytes = PatternBytes(200000);
   folder.Write("F", bytes);
   for (const std::int64_t piece : {1, 7, 4096, 65536, 65537, 300000}) {
     TFileReadStream stream(folder.File("F"));
