@@ -67,6 +67,11 @@ std::optional<EntryRecordHead> ReadEntryRecordHeadV7(platform::TStream& stream);
 // cut short or damaged.
 std::optional<EntryRecordHead> ReadOldEntryRecordHead(platform::TStream& stream);
 
+// An entry without keyword, description, text, shortcut and flags: what zeroed or unwritten
+// disk space reads as. Reading takes such a record as the place where the file is damaged, so
+// saving writes none (it would hold nothing).
+bool CarriesNothing(const TDictionaryItem& entry);
+
 // Puts entries read in file order into keyword order, their keywords normalised; of equal
 // keywords the entry read last stays and the earlier ones are freed.
 void SortKeepingLastOfEachKeyword(std::vector<std::unique_ptr<TDictionaryItem>>& entries);

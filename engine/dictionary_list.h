@@ -60,7 +60,8 @@ class TDictionaryList {
   // with a later character, else the next keyword. -1 for an empty list.
   int NearestKeyword(std::string_view text) const;
 
-  // Writes the masked header and every entry at the stream's position; raises
+  // Writes the masked header and every entry at the stream's position (but an entry that
+  // carries nothing at all, which reading would take for damage); raises
   // platform::Exception "Error writing to file" on a short write.
   void SaveToStream(platform::TStream& stream);
   // Clears the list and reads a version 5, 6 or 7 dictionary from the stream's position.

@@ -7,17 +7,17 @@
 #include "platform/exceptions.h"
 
 namespace engine {
+
+bool CarriesNothing(const TDictionaryItem& entry) {
+  return entry.Keyword().empty() && entry.Description().empty() && entry.Text().Length() == 0 &&
+         entry.ShortCut() == 0 && entry.Flags() == 0;
+}
+
 namespace {
 
 // Records read between two sortings of what was read so far, at the least; the sortings drop
 // repeated keywords, so that a file of many records with few keywords holds only those.
 constexpr std::size_t kRecordsBeforeSorting = 4096;
-
-// What no entry is: a record without keyword, description, text, shortcut and flags.
-bool IsBlankRecord(const TDictionaryItem& entry) {
-  return entry.Keyword().empty() && entry.Description().empty() && entry.Text().Length() == 0 &&
-         entry.ShortCut() == 0 && entry.Flags() == 0;
-}
 
 }  // namespace
 
@@ -75,7 +75,7 @@ DictionaryReadResult TDictionaryList::LoadFromStream(platform::TStream& stream) 
     auto entry = std::make_unique<TDictionaryItem>();
     bool read = false;
     try {
-      read = entry->ReadRecord(stream, old_records) && !IsBlankRecord(*entry);
+      read = entry->ReadRecord(stream, old_records) && !CarriesNothing(*entry);
     } catch (const platform::Exception&) {
       // A stream that fails inside a record ends the entries like a damaged record.
     }

@@ -419,6 +419,20 @@ TEST(DictionaryFile, EntriesEndingBeforeTheFileAreReportedAsDamage) {
   }
 }
 
+// An entry that carries nothing is not written, so that what is saved reads back whole.
+TEST(DictionaryFile, AnEntryThatCarriesNothingIsNotSaved) {
+  TDictionaryList list;
+  for (const char* keyword : {"", "a", "b"}) {
+    auto entry = std::make_unique<TDictionaryItem>();
+    entry->SetKeyword(keyword);
+    list.AddItem(std::move(entry));
+  }
+  TDictionaryList loaded;
+  const DictionaryReadResult result = LoadFromBytes(loaded, SaveToBytes(list));
+  EXPECT_TRUE(result.complete);
+  ExpectEntries(loaded, {{"a", "", 0, 0, ""}, {"b", "", 0, 0, ""}});
+}
+
 // Many records of few keywords keep few entries, the last record of each, also when the
 // records are far more than the reader holds before it sorts.
 TEST(DictionaryFile, RepeatedKeywordsKeepTheLastRecordOfEach) {
