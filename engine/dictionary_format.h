@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/dictionary_header.h"
+#include "engine/dictionary_item.h"
 #include "engine/key_names.h"
 #include "platform/streams.h"
 
@@ -63,5 +66,14 @@ std::optional<EntryRecordHead> ReadEntryRecordHeadV7(platform::TStream& stream);
 // The fixed part of a version 5 or 6 record, as its own version word says; nothing when it is
 // cut short or damaged.
 std::optional<EntryRecordHead> ReadOldEntryRecordHead(platform::TStream& stream);
+
+// An entry without keyword, description, text, shortcut and flags: what zeroed or unwritten
+// disk space reads as. Reading takes such a record as the place where the file is damaged, so
+// saving writes none (it would hold nothing).
+bool CarriesNothing(const TDictionaryItem& entry);
+
+// Puts entries read in file order into keyword order, their keywords normalised; of equal
+// keywords the entry read last stays and the earlier ones are freed.
+void SortKeepingLastOfEachKeyword(std::vector<std::unique_ptr<TDictionaryItem>>& entries);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/dictionary_format.h"
 #include "platform/ansi_text.h"
 #include "platform/exceptions.h"
 
@@ -67,6 +68,20 @@ int TDictionaryList::IndexOfKeyword(std::string_view text) const {
   return static_cast<int>(place - items_.begin());
 }
 
+// The keywords that begin with a prefix need not be neighbours in the list ("ea", "\xE9a",
+// "eb": an accent only breaks ties), but none is below the prefix itself, and once a keyword's
+// start is above the prefix by its base letters no later keyword begins with it.
+int TDictionaryList::IndexOfPrefix(std::string_view text, int skip) const {
+  const std::string prefix = NormalizeKeyword(text);
+  for (auto place = std::lower_bound(items_.begin(), items_.end(), prefix, KeywordLess);
+       place != items_.end(); ++place) {
+    const std::string_view start = std::string_view((*place)->Keyword()).substr(0, prefix.size());
+    if (platform::ComparePrimaryWeights(start, prefix) > 0) break;
+    if (start == prefix && skip-- == 0) return static_cast<int>(place - items_.begin());
+  }
+  return -1;
+}
+
 // The keyword box's rule is a walk from the top that stops at the first keyword not below the
 // text by lstrcmp. The list is ordered by lstrcmpi without two equal keywords, and lstrcmp
 // only breaks lstrcmpi's ties, so "below the text" holds for a leading run of the list and
@@ -90,16 +105,21 @@ int TDictionaryList::NearestKeyword(std::string_view text) const {
   return index;
 }
 
-void TDictionaryList::AdoptEntries(std::vector<std::unique_ptr<TDictionaryItem>> entries) {
+void SortKeepingLastOfEachKeyword(std::vector<std::unique_ptr<TDictionaryItem>>& entries) {
   for (const Entry& entry : entries) entry->SetKeyword(entry->Keyword());
   std::stable_sort(entries.begin(), entries.end(), EntryLess);
   // Of a run of equal keywords the last one read stays, as AddItem replaces the earlier.
-  items_.clear();
-  items_.reserve(entries.size());
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const bool replaced_later = i + 1 < entries.size() && SameKeyword(entries[i], entries[i + 1]);
-    if (!replaced_later) items_.push_back(std::move(entries[i]));
+    if (!replaced_later) entries[kept++] = std::move(entries[i]);
   }
+  entries.resize(kept);
+}
+
+void TDictionaryList::AdoptEntries(std::vector<std::unique_ptr<TDictionaryItem>> entries) {
+  SortKeepingLastOfEachKeyword(entries);
+  items_ = std::move(entries);
 }
 
 std::array<std::string, 3> TDictionaryList::Lines() const {

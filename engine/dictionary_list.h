@@ -18,6 +18,18 @@ namespace engine {
 constexpr std::string_view kCreatedWithText = "Quillmark/Linux";
 static_assert(kCreatedWithText.size() <= header_v7::kCreatedWith.capacity);
 
+// How far reading a dictionary got. Its entries normally end where the stream ends; a record
+// that cannot be read, or that cannot be an entry, ends them earlier, and then the rest of the
+// file is damaged: what was read is only a part of what the file holds.
+struct DictionaryReadResult {
+  // The entries reached the end of the stream.
+  bool complete = true;
+  // Records read before the entries ended (a repeated keyword counts each time).
+  int records = 0;
+  // Where the first record that could not be read starts; -1 when complete.
+  std::int64_t damaged_at = -1;
+};
+
 class TDictionaryList {
  public:
   TDictionaryList() = default;
@@ -40,18 +52,26 @@ class TDictionaryList {
   std::unique_ptr<TDictionaryItem> RemoveItem(const TDictionaryItem& entry);
   // The index of the entry with exactly this keyword (after normalising the text), or -1.
   int IndexOfKeyword(std::string_view text) const;
+  // The entry after `skip` others (0: the first) in keyword order whose keyword begins with
+  // the text (after normalising it), or -1.
+  int IndexOfPrefix(std::string_view text, int skip) const;
   // The row to select while a keyword is being typed: the first keyword that starts with the
   // text; for a text that matches none, the last keyword below it when the next keyword starts
   // with a later character, else the next keyword. -1 for an empty list.
   int NearestKeyword(std::string_view text) const;
 
-  // Writes the masked header and every entry at the stream's position; raises
+  // Writes the masked header and every entry at the stream's position (but an entry that
+  // carries nothing at all, which reading would take for damage); raises
   // platform::Exception "Error writing to file" on a short write.
   void SaveToStream(platform::TStream& stream);
   // Clears the list and reads a version 5, 6 or 7 dictionary from the stream's position.
   // Raises platform::Exception "Unrecognized file header (you may need a newer version of
-  // Quillmark)" on a bad header; a record that cannot be read ends the entries.
-  void LoadFromStream(platform::TStream& stream);
+  // Quillmark)" on a bad header. A record that cannot be read ends the entries, and so does a
+  // blank record (no keyword, description, text, shortcut or flags: what zeroed or unwritten
+  // disk space reads as); the entries before it stay, and the answer tells that the rest of
+  // the stream was not read. What the read holds at any time is bounded by the entries it
+  // keeps: of records with one keyword only the last is kept.
+  DictionaryReadResult LoadFromStream(platform::TStream& stream);
 
   const DictionaryHeader& Header() const { return header_; }
 

@@ -8,6 +8,19 @@
 
 namespace engine {
 
+bool CarriesNothing(const TDictionaryItem& entry) {
+  return entry.Keyword().empty() && entry.Description().empty() && entry.Text().Length() == 0 &&
+         entry.ShortCut() == 0 && entry.Flags() == 0;
+}
+
+namespace {
+
+// Records read between two sortings of what was read so far, at the least; the sortings drop
+// repeated keywords, so that a file of many records with few keywords holds only those.
+constexpr std::size_t kRecordsBeforeSorting = 4096;
+
+}  // namespace
+
 bool TDictionaryItem::ReadRecord(platform::TStream& stream, bool old_format) {
   Clear();
   const std::optional<EntryRecordHead> head =
@@ -33,7 +46,7 @@ bool TDictionaryItem::ReadRecord(platform::TStream& stream, bool old_format) {
   return true;
 }
 
-void TDictionaryList::LoadFromStream(platform::TStream& stream) {
+DictionaryReadResult TDictionaryList::LoadFromStream(platform::TStream& stream) {
   Clear();
   const std::int64_t start = stream.Position();
   auto& bytes = header_.bytes();
@@ -52,18 +65,34 @@ void TDictionaryList::LoadFromStream(platform::TStream& stream) {
   }
 
   const bool old_records = file_version != header_v7::kVersion;
+  DictionaryReadResult result;
   std::vector<std::unique_ptr<TDictionaryItem>> entries;
+  std::size_t sorted = 0;
+  const std::int64_t end = stream.Size();
   for (;;) {
+    const std::int64_t record_start = stream.Position();
+    if (record_start >= end) break;
     auto entry = std::make_unique<TDictionaryItem>();
+    bool read = false;
     try {
-      if (!entry->ReadRecord(stream, old_records)) break;
+      read = entry->ReadRecord(stream, old_records) && !CarriesNothing(*entry);
     } catch (const platform::Exception&) {
       // A stream that fails inside a record ends the entries like a damaged record.
+    }
+    if (!read) {
+      result.complete = false;
+      result.damaged_at = record_start;
       break;
     }
+    ++result.records;
     entries.push_back(std::move(entry));
+    if (entries.size() >= 2 * sorted + kRecordsBeforeSorting) {
+      SortKeepingLastOfEachKeyword(entries);
+      sorted = entries.size();
+    }
   }
   AdoptEntries(std::move(entries));
+  return result;
 }
 
 }  // namespace engine

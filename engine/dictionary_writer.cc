@@ -74,6 +74,7 @@ void TDictionaryList::SaveToStream(platform::TStream& stream) {
   StoreWord(masked, header_v7::kChecksum, crc);
   if (!WriteAll(stream, masked.data(), header_v7::kSize)) RaiseWriteError();
   for (const auto& entry : items_) {
+    if (CarriesNothing(*entry)) continue;
     if (!entry->WriteToStream(stream)) RaiseWriteError();
   }
 }

@@ -105,7 +105,12 @@ std::string BaseName(std::string_view path) {
 }
 
 std::string ChangeFileExtension(std::string_view path, std::string_view extension) {
-  return JoinPath(FolderOf(path), BaseName(path) + "." + std::string(extension));
+  const std::string_view name = FileNameOf(path);
+  // A dot that starts the name is part of it, not an extension.
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem =
+      dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+  return JoinPath(FolderOf(path), std::string(stem) + "." + std::string(extension));
 }
 
 std::string ProgramFolder() { return platform::ProgramFolderPath(); }

@@ -37,7 +37,9 @@ void WriteStrToStream(platform::TStream& stream, std::string_view text);
 std::string JoinPath(std::string_view folder, std::string_view name);
 // The file name without folder, cut before its first '.'.
 std::string BaseName(std::string_view path);
-// JoinPath(folder of path, BaseName(path) + "." + extension).
+// The path with the last extension of its file name replaced (or the extension added):
+// "/d/A.B.QMD" with "~QM" gives "/d/A.B.~QM", so that names differing before their last dot
+// keep names of their own.
 std::string ChangeFileExtension(std::string_view path, std::string_view extension);
 // The running program's folder, ending with '/'.
 std::string ProgramFolder();

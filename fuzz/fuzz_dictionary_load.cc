@@ -1,5 +1,5 @@
 // Any bytes as a dictionary file and as a pasted entry: reading never crashes, never reads
-// outside its data, and whatever was read saves and reads back to the same bytes.
+// outside its data, and whatever was read saves and reads back whole to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,8 +32,10 @@ void CheckDictionary(std::string_view bytes) {
   const std::string saved = Save(list);
   engine::TDictionaryList reloaded;
   platform::TMemoryStream saved_stream(saved);
-  reloaded.LoadFromStream(saved_stream);
-  if (reloaded.Count() != list.Count() || Save(reloaded) != saved) __builtin_trap();
+  const engine::DictionaryReadResult reread = reloaded.LoadFromStream(saved_stream);
+  if (!reread.complete || reloaded.Count() != list.Count() || Save(reloaded) != saved) {
+    __builtin_trap();
+  }
 }
 
 void CheckEntry(std::string_view bytes, bool old_format) {

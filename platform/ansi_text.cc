@@ -177,6 +177,8 @@ bool IsCharAlphaNumeric(char c) {
   return IsLetterByte(b) || (b >= '0' && b <= '9');
 }
 
+int ComparePrimaryWeights(std::string_view a, std::string_view b) { return ComparePrimary(a, b); }
+
 int lstrcmpi(std::string_view a, std::string_view b) {
   if (const int p = ComparePrimary(a, b); p != 0) return p;
   return CompareLowerBytes(a, b);

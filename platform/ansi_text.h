@@ -26,6 +26,9 @@ bool IsCharAlphaNumeric(char c);
 // lower-casing). Answers <0, 0 or >0.
 int lstrcmp(std::string_view a, std::string_view b);
 int lstrcmpi(std::string_view a, std::string_view b);
+// The first level of both: base letters, digits and symbols, accents and case not counted.
+// Texts in lstrcmpi order are in this order too, also when each is cut to one length.
+int ComparePrimaryWeights(std::string_view a, std::string_view b);
 
 // Case-insensitive equality of A-Z and the Windows-1252 letters (profile keys, tag names).
 bool AnsiSameText(std::string_view a, std::string_view b);

@@ -1,7 +1,9 @@
 #include "platform/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/exceptions.h"
@@ -33,12 +36,14 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+constexpr std::string_view kTemporaryMark = ".~";
+
 // A name beside target that no other writer uses: the process id and a counter, and a retry
 // when the name is taken anyway.
 std::string TemporaryName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
-  return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(attempt);
+  return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++) + "-" + std::to_string(attempt);
 }
 
 // A write that failed, naming the file and the system's reason (a full disk says so).
@@ -47,10 +52,55 @@ EWriteError WriteErrorOf(const std::string& name, int error) {
                      std::strerror(error != 0 ? error : ENOSPC));
 }
 
+bool IsNumber(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id of a name TemporaryName made for the file name; 0 for other names.
+pid_t WriterOfTemporary(std::string_view name, std::string_view file_name) {
+  if (!name.starts_with(file_name) || !name.substr(file_name.size()).starts_with(kTemporaryMark)) {
+    return 0;
+  }
+  const std::string_view rest = name.substr(file_name.size() + kTemporaryMark.size());
+  const std::size_t first = rest.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : rest.find('-', first + 1);
+  if (second == std::string_view::npos || !IsNumber(rest.substr(0, first)) ||
+      !IsNumber(rest.substr(first + 1, second - first - 1)) || !IsNumber(rest.substr(second + 1))) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, first))));
+}
+
+// A process that may not be signalled still runs.
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string resolved = ResolveLink(target);
+  const std::string folder = FolderOf(resolved);
+  const std::size_t slash = resolved.rfind('/');
+  const std::string file_name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  if (file_name.empty()) return;
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) return;
+  while (const dirent* item = ::readdir(listing.get())) {
+    const std::string name = item->d_name;
+    const pid_t writer = WriterOfTemporary(name, file_name);
+    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;
+    }
+    ::unlink(path.c_str());
+  }
+}
 
 ReplacementFile::ReplacementFile(const std::string& target, mode_t new_mode)
     : message_name_(target), target_(ResolveLink(target)) {
+  RemoveStaleTemporaries(target_);
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   // A file that may not be written is not replaced behind its back either.

@@ -10,9 +10,15 @@
 
 namespace platform {
 
+// Removes the temporary files that writers of target left beside it when they were killed
+// before they finished: only names this class makes for target, only regular files of this
+// user, and only those of processes that no longer run. Failures are ignored.
+void RemoveStaleTemporaries(const std::string& target);
+
 class ReplacementFile {
  public:
-  // Creates the new file in target's folder. It gets the permissions of an existing target,
+  // Creates the new file in target's folder, after removing what killed writers left there
+  // (RemoveStaleTemporaries). It gets the permissions of an existing target,
   // else new_mode less the umask. A symbolic link as target keeps pointing at the file: the
   // file it names is replaced. Raises EFCreateError "Cannot create file %s" (target), also
   // for an existing target that may not be written.

@@ -1,4 +1,5 @@
-// A fresh folder under /tmp for a test's real files, removed with everything in it.
+// A fresh folder under /tmp for a test's real files, removed with everything in it; and file
+// contents that differ at every place, so that a piece from the wrong offset shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace testing_support {
+
+inline std::string PatternBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
 
 class TemporaryFolder {
  public:

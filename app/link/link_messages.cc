@@ -144,20 +144,11 @@ LRESULT GetEntryByPrefix(LinkMessageContext& context, WPARAM, LPARAM lparam) {
   const std::string word = platform::AnsiLowerCase(engine::TrimBlanks(kept));
   if (word.empty()) return 0;
 
-  std::size_t skip = commas > 2 ? commas - 2 : 0;
+  const int skip = commas > 2 ? static_cast<int>(commas) - 2 : 0;
   engine::TDictionaryList& dictionary = context.Dictionary();
-  for (int i = 0; i < dictionary.Count(); ++i) {
-    engine::TDictionaryItem& entry = dictionary.Items(i);
-    const std::string_view start = std::string_view(entry.Keyword()).substr(0, word.size());
-    const int order = platform::lstrcmpi(start, word);
-    // Keyword order: once a keyword's start is above the word, no later keyword begins with it.
-    if (order > 0) return 0;
-    if (order == 0) {
-      if (skip == 0) return AnswerWithEntry(context, entry, /*with_text=*/true);
-      --skip;
-    }
-  }
-  return 0;
+  const int index = dictionary.IndexOfPrefix(word, skip);
+  if (index < 0) return 0;
+  return AnswerWithEntry(context, dictionary.Items(index), /*with_text=*/true);
 }
 
 // The first word of a text that was trimmed: the characters before the first one at or below

@@ -1,6 +1,9 @@
 #include "app/main_form/file_names.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -10,8 +13,11 @@
 namespace app {
 namespace {
 
-char LowerAsciiLetter(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+std::filesystem::path CanonicalPath(const std::string& name) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::weakly_canonical(ExpandFileName(name), error);
+  if (error) return std::filesystem::path(ExpandFileName(name)).lexically_normal();
+  return path;
 }
 
 }  // namespace
@@ -47,11 +53,31 @@ std::string ExpandFileName(std::string_view name) {
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i])) return false;
+  const std::string first = engine::TrimBlanks(a);
+  const std::string second = engine::TrimBlanks(b);
+  if (first == second) return true;
+  if (first.empty() || second.empty()) return false;
+  struct stat first_info {};
+  struct stat second_info {};
+  if (::stat(first.c_str(), &first_info) == 0 && ::stat(second.c_str(), &second_info) == 0) {
+    return first_info.st_dev == second_info.st_dev && first_info.st_ino == second_info.st_ino;
   }
-  return true;
+  return CanonicalPath(first) == CanonicalPath(second);
+}
+
+std::string FreshSiblingName(std::string_view path, std::string_view what) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = std::string(path) + "." + std::string(what) + "-" + stamp;
+  std::string name = base;
+  for (int number = 2;; ++number) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) return name;
+    name = base + "-" + std::to_string(number);
+  }
 }
 
 }  // namespace app

@@ -76,11 +76,12 @@ struct TCodedString {
 };
 using TCodedStringList = std::vector<TCodedString>;
 
-// A line of KeyList: a key code as decimal text, and the entry whose shortcut it is (none for
-// line 0, the hot key).
+// A line of KeyList: a key code as decimal text, and the keyword of the entry whose shortcut
+// it is (none for line 0, the hot key). The entry is looked up when the key is used, so that a
+// line never outlives its entry (KeyListEntry).
 struct TKeyListItem {
   std::string text;
-  engine::TDictionaryItem* object = nullptr;
+  std::string keyword;
 };
 
 // The standard exception box: the error's text with the stop icon, captioned with the
@@ -185,6 +186,10 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   TMessageDialog OpenErrorMsg;
   TMessageDialog ExecuteErrorMsg;
   TMessageDialog LinkErrorMsg;
+  // A dictionary whose entries end before its file does, and the question before a save
+  // writes over such a file.
+  TMessageDialog DamagedFileMsg{this};
+  TMessageDialog SaveOverDamagedMsg{this};
 
   // ---- State the program's windows share
 
@@ -336,7 +341,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   void OpenDictionaryPage(std::string name);
   void OpenDictionary(std::string name);
   void CloseDictionary();
-  void SaveDictionary(const std::string& name);
+  // False when the user chose not to write over a damaged file (nothing was written).
+  bool SaveDictionary(const std::string& name);
   void SetDictionaryFileName(const std::string& name);
   void SetModified(bool modified);
   void UpdateCaption();
@@ -448,6 +454,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
                        platform::HWND calling_window);
   void ShowKeywordBox();
   int IndexOfKeyList(engine::KeyCode code) const;
+  // The entry of KeyList's line, when the loaded dictionary still has it with that shortcut.
+  engine::TDictionaryItem* KeyListEntry(int index) const;
   // Pasting the clipboard into the memo, as the link library's answers ask.
   void PasteClipboardIntoMemo();
   bool IsMainWindowHandle(platform::HWND window) const;
@@ -458,6 +466,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   void RemoveDuplicatePages();
   std::optional<std::string> ChooseDictionaryToOpen();
   void SaveCommand();
+  bool AgreeToSaveOverDamagedFile(const std::string& name);
   void InsertHistory(const std::string& name);
   void RemoveHistoryLine(const std::string& name);
   void WriteListFile(std::string_view file_name, const std::vector<std::string>& lines);
@@ -497,6 +506,13 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   TLinkLibraryHost link_;
   std::string application_title_;
   std::string open_dialog_file_name_;
+  // The file of the loaded dictionary when it could not be read to its end, and the entries
+  // read from it; its bytes are not written over unless the user agrees.
+  struct DamagedFile {
+    std::string path;
+    int entries = 0;
+  };
+  std::optional<DamagedFile> damaged_file_;
   QPointer<QWidget> last_active_form_;
   // Lines of PAGES.CFG whose files were missing at start, each with the number of pages
   // before it; written back with the pages.

@@ -46,11 +46,24 @@ engine::TDictionaryItem* TMainForm::EntryAtRow(int row) const {
 
 void TMainForm::BuildKeyList() {
   KeyList.clear();
-  KeyList.push_back({std::to_string(HotKeyCode), nullptr});
+  KeyList.push_back({std::to_string(HotKeyCode), {}});
   for (int i = 0; i < Dictionary->Count(); ++i) {
-    engine::TDictionaryItem& entry = Dictionary->Items(i);
-    if (entry.ShortCut() != 0) KeyList.push_back({std::to_string(entry.ShortCut()), &entry});
+    const engine::TDictionaryItem& entry = Dictionary->Items(i);
+    if (entry.ShortCut() != 0)
+      KeyList.push_back({std::to_string(entry.ShortCut()), entry.Keyword()});
   }
+}
+
+engine::TDictionaryItem* TMainForm::KeyListEntry(int index) const {
+  if (index <= 0 || static_cast<std::size_t>(index) >= KeyList.size()) return nullptr;
+  const TKeyListItem& line = KeyList[static_cast<std::size_t>(index)];
+  const int found = Dictionary->IndexOfKeyword(line.keyword);
+  if (found < 0) return nullptr;
+  engine::TDictionaryItem& entry = Dictionary->Items(found);
+  // The dictionary may have changed since the list was built (another one loaded, or the
+  // entry's shortcut changed): a line only stands for an entry that still has its key.
+  return entry.Keyword() == line.keyword && std::to_string(entry.ShortCut()) == line.text ? &entry
+                                                                                          : nullptr;
 }
 
 void TMainForm::ApplyGridColumns() {

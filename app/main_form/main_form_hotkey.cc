@@ -141,7 +141,7 @@ platform::LRESULT TMainForm::HandleHookKey(engine::KeyCode code, unsigned kind,
         }
         return 0;
       }
-      if (key_index > 0) entry = KeyList[static_cast<std::size_t>(key_index)].object;
+      if (key_index > 0) entry = KeyListEntry(key_index);
     }
   }
   // 3. A key down or up of the program's: swallowed.

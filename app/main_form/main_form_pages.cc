@@ -3,6 +3,7 @@
 // dictionary. Exactly one dictionary is loaded: the current page's.
 #include <QLabel>
 #include <QLineEdit>
+#include <filesystem>
 
 #include "app/adapters/qt_text.h"
 #include "app/adapters/screen_cursor.h"
@@ -13,6 +14,7 @@
 #include "engine/link_library_api.h"
 #include "engine/utilities.h"
 #include "platform/exceptions.h"
+#include "platform/file_read_stream.h"
 #include "platform/replacement_file.h"
 
 namespace app {
@@ -111,17 +113,21 @@ void TMainForm::OpenDictionary(std::string name) {
   Modified = false;
   SetDictionaryFileName({});
   if (Started) link_.OpeningDictionary(Handle());
+  damaged_file_.reset();
 
   name = ExpandFileName(name);
+  // What a save of this file that was killed half-way left beside it.
+  platform::RemoveStaleTemporaries(name);
   const ScopedScreenCursor hourglass(crHourGlass);
   const AtScopeEnd finish([this] {
     if (isVisible() && !isMinimized()) KeywordEdit->setFocus();
     FillGrid(0);
   });
+  engine::DictionaryReadResult read;
   try {
     // Only read: a file that is no dictionary stays as it is on the disk.
-    platform::TFileStream file(name, platform::TFileStream::Mode::kOpenRead);
-    Dictionary->LoadFromStream(file);
+    platform::TFileReadStream file(name);
+    read = Dictionary->LoadFromStream(file);
   } catch (const std::exception&) {
     SetDictionaryFileName({});
     Dictionary->Clear();
@@ -133,6 +139,13 @@ void TMainForm::OpenDictionary(std::string name) {
     link_.DictionaryOpened(DescribeOpenedDictionary(*Dictionary, DictionaryFileName),
                            (AutoReplaceOptions & engine::kAutoReplace) != 0, AutoReplaceOptions,
                            Handle());
+  }
+  if (!read.complete) {
+    // Only a part of the file is loaded: the user hears of it, and a save asks first.
+    damaged_file_ = DamagedFile{name, Dictionary->Count()};
+    if (Started) {
+      DamagedFileMsg.ExecuteFmt({PathForDisplay(FileNameOf(name)), Dictionary->Count()});
+    }
   }
 }
 
@@ -147,7 +160,29 @@ void TMainForm::CloseDictionary() {
   FillGrid(-1);
 }
 
-void TMainForm::SaveDictionary(const std::string& name) {
+bool TMainForm::AgreeToSaveOverDamagedFile(const std::string& name) {
+  if (!damaged_file_ || !SameFileName(damaged_file_->path, name)) return true;
+  // A damaged file that is gone has nothing left to lose.
+  if (!std::filesystem::exists(damaged_file_->path)) return true;
+  const std::string copy = FreshSiblingName(damaged_file_->path, "damaged");
+  switch (SaveOverDamagedMsg.ExecuteFmt({PathForDisplay(FileNameOf(name)), damaged_file_->entries,
+                                         PathForDisplay(FileNameOf(copy))})) {
+    case mrYes:
+      break;
+    case mrNo:
+      return false;
+    default:
+      platform::Abort();
+  }
+  // The damaged bytes stay on the disk under a name of their own; without that copy the
+  // file is not written over.
+  engine::CopyFileChunked(damaged_file_->path, copy);
+  damaged_file_.reset();
+  return true;
+}
+
+bool TMainForm::SaveDictionary(const std::string& name) {
+  if (!AgreeToSaveOverDamagedFile(name)) return false;
   const ScopedScreenCursor hourglass(crHourGlass);
   const AtScopeEnd refill([this] { FillGrid(-1); });
   // The backup of the file as it was; a dictionary that has no file yet has none.
@@ -170,6 +205,7 @@ void TMainForm::SaveDictionary(const std::string& name) {
   file.Commit();
   SetModified(false);
   SaveSettings();
+  return true;
 }
 
 void TMainForm::SaveCommand() {
@@ -223,7 +259,9 @@ void TMainForm::RemoveDuplicatePages() {
   for (int i = TabSet1->Count() - 1; i >= 0; --i) {
     if (i == TabSet1->TabIndex()) continue;
     const std::string page = engine::TrimBlanks(TabSet1->PageString(i));
-    if (SameFileName(FileNameOf(page), loaded) && TabSet1->PageId(i) == id) TabSet1->RemovePage(i);
+    // Names without their folders are the same when their bytes are: file names are
+    // case-sensitive here.
+    if (FileNameOf(page) == loaded && TabSet1->PageId(i) == id) TabSet1->RemovePage(i);
   }
 }
 
@@ -294,7 +332,7 @@ void TMainForm::New1Click() {
   if (name.empty()) return;
   CloseDictionary();
   // The empty dictionary is written at once, so that its file exists.
-  SaveDictionary(name);
+  if (!SaveDictionary(name)) return;
   OpenDictionaryPage(name);
 }
 
@@ -316,11 +354,13 @@ void TMainForm::SaveAs1Click() {
   if (!chosen) return;
   const std::string name = engine::TrimBlanks(*chosen);
   if (name.empty()) return;
+  // The names change only once the new file is written: a failed save leaves the dictionary,
+  // its page and the history as they were.
+  if (!SaveDictionary(name)) return;
   if (!DictionaryFileName.empty()) InsertHistory(DictionaryFileName);
   RemoveHistoryLine(name);
   BuildHistoryMenu();
   SetDictionaryFileName(name);
-  SaveDictionary(name);
   // The dictionary comes back from its new file, on a page of its own.
   OpenDictionaryPage(name);
 }

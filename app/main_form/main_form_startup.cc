@@ -97,6 +97,15 @@ void TMainForm::CreateMessageComponents() {
   SetUpMessage(ExecuteErrorMsg, "Quillmark could not launch\\n\"%s\"", mtError, {mbOK},
                mbCriticalStop);
   SetUpMessage(LinkErrorMsg, kLinkErrorFormat, mtWarning, {mbOK}, mbExclamation);
+  SetUpMessage(DamagedFileMsg,
+               "%s could not be read to its end.\\nOnly %d entries were read; the rest of the "
+               "file is damaged.\\nIt will not be saved over unless you agree.",
+               mtWarning, {mbOK}, mbExclamation);
+  SetUpMessage(SaveOverDamagedMsg,
+               "%s could not be read to its end (%d entries were read).\\nSaving writes "
+               "these entries over it; the damaged file is kept as %s.\\nDo you wish to save "
+               "anyway?",
+               mtConfirmation, {mbYes, mbNo, mbCancel}, mbQuestion);
 }
 
 bool TMainForm::Create() {

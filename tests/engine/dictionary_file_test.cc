@@ -373,14 +373,98 @@ TEST(DictionaryFile, DamagedRecordEndsTheEntriesSilently) {
   }
 }
 
+// The entries normally end with the file; where they end before it, the read says so and
+// where, and keeps the entries before that place.
+TEST(DictionaryFile, EntriesEndingBeforeTheFileAreReportedAsDamage) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool complete;
+    int records;
+    std::size_t damaged_at;  // when not complete
+    int count;
+  };
+  std::string twenty = HeaderV7();
+  for (int i = 0; i < 20; ++i) {
+    twenty += Record7(0, 0, "entry" + std::to_string(100 + i), "", std::string(20, 'x') + '\0');
+  }
+  const std::size_t record_size = (twenty.size() - 212) / 20;
+  const int whole_in_half = static_cast<int>((twenty.size() / 2 - 212) / record_size);
+  const std::string one = Record7(0, 0, "one", "", "1\0"s);
+  const std::string two = Record7(0, 0, "two", "", "2\0"s);
+  const std::string blank = Record7(0, 0, "", "", "");
+  const Case cases[] = {
+      {"no entries", HeaderV7(), true, 0, 0, 0},
+      {"every record whole", twenty, true, 20, 0, 20},
+      {"cut at half", twenty.substr(0, twenty.size() / 2), false, whole_in_half,
+       212 + static_cast<std::size_t>(whole_in_half) * record_size, whole_in_half},
+      {"text length 0x7FFFFFFF in the first record",
+       HeaderV7() + "\0\0\0\0\x03one\0"s + dictionary_test::Int32(0x7FFFFFFF) + "1\0"s + two, false,
+       0, 212, 0},
+      {"zero bytes behind the header", HeaderV7() + std::string(100000, '\0'), false, 0, 212, 0},
+      {"a blank record between two", HeaderV7() + one + blank + two, false, 1, 212 + one.size(), 1},
+      {"an empty keyword with a text is an entry", HeaderV7() + Record7(0, 0, "", "", "t\0"s) + two,
+       true, 2, 0, 2},
+      {"old records cut", HeaderV6() + OldRecord({.version = 6, .keyword = "six"}) + "\x7E\0"s,
+       false, 1, 212 + 126, 1},
+  };
+  for (const Case& c : cases) {
+    TDictionaryList list;
+    const DictionaryReadResult result = LoadFromBytes(list, c.bytes);
+    EXPECT_EQ(result.complete, c.complete) << c.what;
+    EXPECT_EQ(result.records, c.records) << c.what;
+    EXPECT_EQ(result.damaged_at, c.complete ? -1 : static_cast<std::int64_t>(c.damaged_at))
+        << c.what;
+    EXPECT_EQ(list.Count(), c.count) << c.what;
+  }
+}
+
+// An entry that carries nothing is not written, so that what is saved reads back whole.
+TEST(DictionaryFile, AnEntryThatCarriesNothingIsNotSaved) {
+  TDictionaryList list;
+  for (const char* keyword : {"", "a", "b"}) {
+    auto entry = std::make_unique<TDictionaryItem>();
+    entry->SetKeyword(keyword);
+    list.AddItem(std::move(entry));
+  }
+  TDictionaryList loaded;
+  const DictionaryReadResult result = LoadFromBytes(loaded, SaveToBytes(list));
+  EXPECT_TRUE(result.complete);
+  ExpectEntries(loaded, {{"a", "", 0, 0, ""}, {"b", "", 0, 0, ""}});
+}
+
+// Many records of few keywords keep few entries, the last record of each, also when the
+// records are far more than the reader holds before it sorts.
+TEST(DictionaryFile, RepeatedKeywordsKeepTheLastRecordOfEach) {
+  std::string file = HeaderV7();
+  const std::vector<std::string> keywords = {"b", "A", "\xE9", "c", "a ", "E"};
+  constexpr int kRecords = 30000;
+  for (int i = 0; i < kRecords; ++i) {
+    file += Record7(static_cast<std::uint16_t>(i), 0, keywords[static_cast<std::size_t>(i) % 6],
+                    std::to_string(i), "");
+  }
+  TDictionaryList list;
+  const DictionaryReadResult result = LoadFromBytes(list, file);
+  EXPECT_TRUE(result.complete);
+  EXPECT_EQ(result.records, kRecords);
+  // "a " and "A" are one keyword; so are "E" and "e", which sorts before "\xE9".
+  ExpectEntries(list, {{"a", "29998", 29998, 0, ""},
+                       {"b", "29994", 29994, 0, ""},
+                       {"c", "29997", 29997, 0, ""},
+                       {"e", "29999", 29999, 0, ""},
+                       {"\xE9", "29996", 29996, 0, ""}});
+}
+
 TEST(DictionaryFile, StreamFailingInsideARecordEndsTheEntries) {
   const std::string file =
       HeaderV7() + Record7(0, 0, "one", "", "1\0"s) + Record7(0, 0, "two", "", "2\0"s);
   dictionary_test::FailingReadStream stream(file, static_cast<std::int64_t>(file.size()) - 3);
   TDictionaryList list;
-  EXPECT_NO_THROW(list.LoadFromStream(stream));
+  DictionaryReadResult result;
+  EXPECT_NO_THROW(result = list.LoadFromStream(stream));
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Items(0).Keyword(), "one");
+  EXPECT_FALSE(result.complete);
 }
 
 TEST(DictionaryFile, KeywordsEqualButForCaseKeepTheLaterRecord) {

@@ -201,6 +201,52 @@ TEST(TDictionaryList, NearestKeywordExamples) {
   }
 }
 
+// Every keyword that begins with the prefix is found, in keyword order, also where accented
+// keywords sit between them (e acute + "a" sorts between "ea" and "eb").
+TEST(TDictionaryList, IndexOfPrefixFindsEachKeywordThatBeginsWithThePrefix) {
+  TDictionaryList list;
+  Fill(list, {"\xE9"
+              "a",
+              "eb"});
+  EXPECT_EQ(list.IndexOfPrefix("e", 0), 1);
+  EXPECT_EQ(list.IndexOfPrefix("E", 1), -1);
+  EXPECT_EQ(list.IndexOfPrefix("\xC9", 0), 0);
+
+  // Against the plain count over the whole list, for every prefix of a small alphabet.
+  const std::string letters =
+      "aAe\xE9\xC9"
+      "b-1 ";
+  std::uint32_t seed = 11;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  TDictionaryList many;
+  for (int i = 0; i < 400; ++i) {
+    std::string keyword;
+    for (std::uint32_t j = 0, n = 1 + next() % 4; j < n; ++j) keyword += letters[next() % 9];
+    many.AddItem(Entry(keyword));
+  }
+  std::vector<std::string> prefixes = {""};
+  for (int length = 0; length < 2; ++length) {
+    for (const std::string& p : std::vector<std::string>(prefixes)) {
+      for (char c : letters) prefixes.push_back(p + c);
+    }
+  }
+  for (const std::string& prefix : prefixes) {
+    const std::string normal = NormalizeKeyword(prefix);
+    std::vector<int> expected;
+    for (int i = 0; i < many.Count(); ++i) {
+      if (many.Items(i).Keyword().starts_with(normal)) expected.push_back(i);
+    }
+    expected.push_back(-1);
+    for (std::size_t skip = 0; skip < expected.size(); ++skip) {
+      EXPECT_EQ(many.IndexOfPrefix(prefix, static_cast<int>(skip)), expected[skip])
+          << "'" << prefix << "' skip " << skip;
+    }
+  }
+}
+
 TEST(TDictionaryList, NearestKeywordAgreesWithTheWalk) {
   const std::vector<std::vector<std::string>> lists = {
       {},

@@ -109,9 +109,10 @@ inline std::string SaveToBytes(engine::TDictionaryList& list) {
   return stream.Bytes();
 }
 
-inline void LoadFromBytes(engine::TDictionaryList& list, std::string_view bytes) {
+inline engine::DictionaryReadResult LoadFromBytes(engine::TDictionaryList& list,
+                                                  std::string_view bytes) {
   platform::TMemoryStream stream(bytes);
-  list.LoadFromStream(stream);
+  return list.LoadFromStream(stream);
 }
 
 // Accepts only the first `capacity` bytes written to it, as a full disk does.

@@ -15,13 +15,8 @@
 namespace engine {
 namespace {
 
+using testing_support::PatternBytes;
 using testing_support::TemporaryFolder;
-
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  return bytes;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -36,7 +31,7 @@ class FileCopyTest : public ::testing::Test {
 
 TEST_F(FileCopyTest, CopiesFilesAroundTheBlockSizeExactly) {
   for (const std::size_t size : {0, 1, 8191, 8192, 8193, 3 * 8192 + 5}) {
-    const std::string bytes = Pattern(size);
+    const std::string bytes = PatternBytes(size);
     folder_.Write("SOURCE.QMD", bytes);
     CopyFileChunked(folder_.File("SOURCE.QMD"), folder_.File("COPY.~QM"));
     EXPECT_EQ(folder_.Read("COPY.~QM"), bytes) << size;
@@ -98,7 +93,7 @@ TEST_F(FileCopyTest, DestinationInAMissingFolderRaisesCreateErrorWithTheFullPath
 }
 
 TEST_F(FileCopyTest, CopyOntoItselfIsRefusedAndLeavesTheFile) {
-  const std::string bytes = Pattern(20000);
+  const std::string bytes = PatternBytes(20000);
   folder_.Write("SOURCE.QMD", bytes);
   ASSERT_EQ(::link(folder_.File("SOURCE.QMD").c_str(), folder_.File("HARD.QMD").c_str()), 0);
   ASSERT_EQ(::symlink(folder_.File("SOURCE.QMD").c_str(), folder_.File("SOFT.QMD").c_str()), 0);

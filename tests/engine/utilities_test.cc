@@ -112,15 +112,18 @@ TEST(BaseName, FileNameCutBeforeItsFirstDot) {
   for (const Case& c : cases) EXPECT_EQ(BaseName(c.path), c.base) << c.path;
 }
 
-TEST(ChangeFileExtension, ReplacesEverythingFromTheFirstDotOfTheFileName) {
+TEST(ChangeFileExtension, ReplacesOnlyTheLastExtensionOfTheFileName) {
   struct Case {
     const char* path;
     const char* extension;
     const char* result;
   };
   const Case cases[] = {
-      {"/x.y/NAME.TAR.QMD", "INI", "/x.y/NAME.INI"},
-      {"/dicts/A.B.QMD", "~QM", "/dicts/A.~QM"},
+      {"/x.y/NAME.TAR.QMD", "INI", "/x.y/NAME.TAR.INI"},
+      {"/dicts/A.B.QMD", "~QM", "/dicts/A.B.~QM"},
+      {"/dicts/A.C.QMD", "~QM", "/dicts/A.C.~QM"},
+      {"/x.y/NAME", "INI", "/x.y/NAME.INI"},
+      {"/dicts/.hidden", "~QM", "/dicts/.hidden.~QM"},
       {"/dicts/MAIN", "~QM", "/dicts/MAIN.~QM"},
       {"MAIN.QMD", "~QM", "MAIN.~QM"},
   };

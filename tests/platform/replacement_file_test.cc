@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,54 @@ namespace platform {
 namespace {
 
 using testing_support::TemporaryFolder;
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// What a writer killed in the middle leaves beside the file goes at the next write of that
+// file; the files of running writers, of other files and of other programs stay.
+TEST(ReplacementFile, TemporariesOfEndedWritersGoAtTheNextWrite) {
+  TemporaryFolder folder;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
+  const std::string own = std::to_string(::getpid());
+  folder.Write("TEST.QMD", "old");
+  const std::vector<std::string> stale = {"TEST.QMD.~" + ended + "-0-0",
+                                          "TEST.QMD.~" + ended + "-17-3"};
+  const std::vector<std::string> kept = {
+      "OTHER.QMD.~" + ended + "-0-0",     // another file's
+      "TEST.QMD.~" + running + "-0-0",    // a writer that still runs
+      "TEST.QMD.~" + own + "-99-0",       // this process's own
+      "TEST.QMD.~" + ended + "-0",        // not a name of ours
+      "TEST.QMD.~" + ended + "-0-0.bak",  // nor this
+      "TEST.QMD.~x-0-0",
+      "TEST.~QM",
+      "XTEST.QMD.~" + ended + "-0-0",
+  };
+  for (const std::string& name : stale) folder.Write(name, "half");
+  for (const std::string& name : kept) folder.Write(name, "keep");
+  ::mkdir(folder.File("TEST.QMD.~" + ended + "-1-0").c_str(), 0700);  // not a file
+  {
+    ReplacementFile file(folder.File("TEST.QMD"));
+    file.Write("new", 3);
+    file.Commit();
+  }
+  std::vector<std::string> expected = kept;
+  expected.push_back("TEST.QMD");
+  expected.push_back("TEST.QMD.~" + ended + "-1-0");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+
+  // Removing them without writing, as opening the file does.
+  folder.Write(stale[0], "half");
+  RemoveStaleTemporaries(folder.File("TEST.QMD"));
+  EXPECT_EQ(folder.Names(), expected);
+}
 
 TEST(ReplacementFile, OldContentsStayUntilCommit) {
   TemporaryFolder folder;

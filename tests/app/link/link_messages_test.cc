@@ -157,6 +157,23 @@ TEST_F(LinkMessagesTest, EntryByPrefixCountsTheTrailingCommas) {
   }
 }
 
+// An accented keyword sorts with its base letter and is not where the plain prefix ends.
+TEST_F(LinkMessagesTest, EntryByPrefixLooksPastAccentedKeywords) {
+  main_window_.AddEntry(
+      "\xE9"
+      "a",
+      "is e acute a", "");
+  main_window_.AddEntry("eb", "is eb", "");
+  main_window_.AddEntry("ec", "is ec", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"e,,", "is eb"}, {"e,,,", "is ec"}, {"\xE9,,", "is e acute a"}, {"\xC9", "is e acute a"}};
+  for (const auto& [text, preview] : cases) {
+    const LRESULT answer = SendText(engine::UM_GETENTRYBYPREFIX, text);
+    ASSERT_NE(answer, 0) << text;
+    EXPECT_STREQ(AnswerText(answer), preview) << text;
+  }
+}
+
 TEST_F(LinkMessagesTest, EntryByPrefixAnswersLikeEntryByKeyword) {
   main_window_.AddEntry("then", "Then", std::string("and then\0", 9));
 

@@ -16,6 +16,7 @@
 #include "app/controls/page_tab_bar.h"
 #include "app/controls/panel.h"
 #include "app/controls/qt_edit_control.h"
+#include "engine/main_window_messages.h"
 #include "link_call_log.h"
 #include "main_form_fixture.h"
 #include "platform/clipboard.h"
@@ -115,8 +116,38 @@ TEST_F(GridTest, TheKeyListHoldsTheHotKeyThenEveryShortcutInKeywordOrder) {
                                     {"none", "", "N"},
                                     {"hot", "", "H", 0x79}});
   EXPECT_THAT(KeyListTexts(form), ElementsAre("121", "117", "121", "117", "16474"));
-  EXPECT_EQ(form.KeyList[1].object->Keyword(), "alpha");
-  EXPECT_EQ(form.KeyList[0].object, nullptr);
+  EXPECT_EQ(form.KeyList[1].keyword, "alpha");
+  EXPECT_EQ(form.KeyList[0].keyword, "");
+}
+
+// The key list names entries, it does not hold them: when the dictionary frees an entry before
+// the list is built again (another entry put in its place, the dictionary cleared), the
+// shortcut's release from another program finds what the dictionary holds now, never the
+// freed entry.
+TEST_F(GridTest, AnEntryShortcutFindsTheEntryTheDictionaryHoldsNow) {
+  constexpr engine::KeyCode kCtrlQ = engine::kCtrlBit | 'Q';
+  app::TMainForm& form = StartWith({{"addr", "", "1 Main Street", kCtrlQ}});
+  const auto release_shortcut = [&] {
+    form.ApplicationDeactivate();
+    desktop_->SetForegroundWindow(target_);
+    RunDesktop();
+    form.Hook().HookSetFSMState(hook_library::FSM_HOTKEYUP);
+    platform::SendMessage(form.Handle(), engine::UM_HOOKKEY, kCtrlQ,
+                          hook_library::TriggerReleaseParam(target_));
+    RunTypingTimer();
+  };
+  auto replacement = std::make_unique<engine::TDictionaryItem>();
+  replacement->SetKeyword("addr");
+  replacement->SetShortCut(kCtrlQ);
+  platform::TMemoryStream text(std::string("2 New Street\0", 13));
+  replacement->TextFromStream(text);
+  form.Dictionary->AddItem(std::move(replacement));  // the old entry is freed
+  release_shortcut();
+  EXPECT_EQ(TargetText(), "2 New Street");
+
+  form.Dictionary->Clear();
+  release_shortcut();
+  EXPECT_EQ(TargetText(), "2 New Street") << "a shortcut of no entry types nothing";
 }
 
 TEST_F(GridTest, TheSearchFollowsTheTypingAndMarksOnlyAPrefix) {

@@ -2,6 +2,8 @@
 // the page change, duplicate pages, the history, and what survives a restart.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,6 +123,102 @@ TEST_F(PagesTest, ADictionaryThatCannotBeReadIsReportedAndNothingChangesOnDisk) 
   EXPECT_FALSE(Exists("NOTES.~QM"));
 }
 
+// A dictionary whose entries end before its file does: the user is told how much was read,
+// and its bytes are written over only when the user agrees, a copy of them kept beside it.
+TEST_F(PagesTest, ADamagedDictionaryIsReportedAndNotSavedOverUnlessTheUserAgrees) {
+  app::TMainForm& form = StartWithWork();
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 20; ++i) entries.push_back({"entry" + std::to_string(10 + i), "", "Text"});
+  WriteDictionary("NOTES.QMD", entries);
+  const std::string notes = File("NOTES.QMD");
+  std::string damaged = folder_.Read("NOTES.QMD");
+  damaged.resize(damaged.size() / 2);
+  folder_.Write("NOTES.QMD", damaged);
+  Open(notes);
+  const int read = form.Dictionary->Count();
+  ASSERT_GT(read, 0);
+  ASSERT_LT(read, 20);
+  ASSERT_EQ(answers_->shown().size(), 1u);
+  EXPECT_EQ(answers_->shown()[0].text,
+            "NOTES.QMD could not be read to its end.\r\nOnly " + std::to_string(read) +
+                " entries were read; the rest of the file is damaged.\r\nIt will not be saved "
+                "over unless you agree.");
+  EXPECT_EQ(form.DictionaryFileName, notes);
+  EXPECT_THAT(Pages(form), ElementsAre(work_, notes));
+
+  const auto copies = [this] {
+    std::vector<std::string> names;
+    for (const std::string& name : folder_.Names()) {
+      if (name.starts_with("NOTES.QMD.damaged-")) names.push_back(name);
+    }
+    return names;
+  };
+  AddEntry(form, "added");
+  // No, and Cancel: nothing is written.
+  for (const app::TModalResult answer : {app::mrNo, app::mrCancel}) {
+    answers_->Clear();
+    answers_->Queue(answer);
+    form.Save1->trigger();
+    ASSERT_EQ(answers_->shown().size(), 1u) << answer;
+    EXPECT_THAT(answers_->shown()[0].text,
+                HasSubstr("NOTES.QMD could not be read to its end (" + std::to_string(read) +
+                          " entries were read).\r\nSaving writes these entries over it; the "
+                          "damaged file is kept as NOTES.QMD.damaged-"));
+    EXPECT_EQ(folder_.Read("NOTES.QMD"), damaged) << answer;
+    EXPECT_TRUE(form.Modified) << answer;
+    EXPECT_THAT(copies(), IsEmpty()) << answer;
+    EXPECT_TRUE(standard_boxes_.empty()) << answer;
+  }
+  // Yes: the damaged bytes are kept under a name of their own, then the file is written.
+  answers_->Clear();
+  answers_->Queue(app::mrYes);
+  form.Save1->trigger();
+  EXPECT_FALSE(form.Modified);
+  ASSERT_EQ(copies().size(), 1u);
+  const std::string copy = copies()[0];
+  EXPECT_THAT(answers_->shown()[0].text, HasSubstr("kept as " + copy + ".\r\n"));
+  EXPECT_EQ(folder_.Read(copy), damaged);
+  EXPECT_EQ(KeywordsOf(notes).size(), static_cast<std::size_t>(read + 1));
+  // Later saves write as usual and leave the copy alone.
+  answers_->Clear();
+  AddEntry(form, "more");
+  form.Save1->trigger();
+  EXPECT_TRUE(answers_->shown().empty());
+  EXPECT_EQ(KeywordsOf(notes).size(), static_cast<std::size_t>(read + 2));
+  EXPECT_EQ(copies(), std::vector<std::string>{copy});
+  EXPECT_EQ(folder_.Read(copy), damaged);
+}
+
+// With AutoSave, leaving a damaged dictionary asks too; No leaves the file as it was.
+TEST_F(PagesTest, LeavingAChangedDamagedDictionaryAsksBeforeItsFileIsWritten) {
+  app::TMainForm& form = StartWithWork();
+  std::string damaged = folder_.Read("WORK.QMD") + std::string(100, '\0');
+  folder_.Write("OTHER.QMD", damaged);
+  Open(other_);
+  ASSERT_EQ(form.DictionaryFileName, other_);
+  AddEntry(form, "added");
+  answers_->Clear();
+  answers_->Queue(app::mrNo);
+  EXPECT_TRUE(form.TabSet1->SetTabIndex(0));
+  ASSERT_EQ(answers_->shown().size(), 1u);
+  EXPECT_THAT(answers_->shown()[0].text, HasSubstr("Do you wish to save anyway?"));
+  EXPECT_EQ(folder_.Read("OTHER.QMD"), damaged);
+  EXPECT_EQ(form.DictionaryFileName, work_);
+}
+
+// What a save killed half-way left beside the file goes when the file is opened next.
+TEST_F(PagesTest, OpeningADictionaryRemovesWhatAKilledSaveOfItLeft) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string left = "WORK.QMD.~" + std::to_string(child) + "-0-0";
+  folder_.Write(left, "half a dictionary");
+  folder_.Write("OTHER.QMD.~" + std::to_string(child) + "-0-0", "another file's");
+  StartWithWork();
+  EXPECT_FALSE(Exists(left));
+  EXPECT_TRUE(Exists("OTHER.QMD.~" + std::to_string(child) + "-0-0"));
+}
+
 TEST_F(PagesTest, AFailedFirstOpenLeavesNoPageAndNoDictionary) {
   folder_.Write("NOTES.QMD", "");
   QueueFileAnswer(File("NOTES.QMD"));
@@ -193,6 +291,26 @@ TEST_F(PagesTest, SaveAsWritesTheNewFileOnItsOwnPageAndLeavesTheOldOne) {
   EXPECT_FALSE(form.Modified);
 }
 
+// A Save As that cannot write its file names nothing: not the dictionary, not a page, not
+// the history.
+TEST_F(PagesTest, AFailedSaveAsChangesNoName) {
+  app::TMainForm& form = StartWithWork();
+  AddEntry(form, "date");
+  const std::string unwritable = File("MISSING/NEW.QMD");
+  QueueFileAnswer(unwritable);
+  form.SaveAs1->trigger();
+  ASSERT_EQ(standard_boxes_.size(), 1u);
+  EXPECT_THAT(standard_boxes_[0].text, HasSubstr("Cannot create file"));
+  EXPECT_EQ(form.DictionaryFileName, work_);
+  EXPECT_EQ(app::AnsiFromQString(form.DictionaryFileLbl->text()), "WORK.QMD (modified)");
+  EXPECT_TRUE(form.Modified);
+  EXPECT_THAT(Pages(form), ElementsAre(work_));
+  EXPECT_THAT(form.HistoryList, ::testing::Not(::testing::Contains(unwritable)));
+  // The next Save goes to the dictionary's own file.
+  form.Save1Click(nullptr);
+  EXPECT_THAT(KeywordsOf(work_), ElementsAre("apple", "banana", "date"));
+}
+
 TEST_F(PagesTest, ChangingThePageSavesTheChangesWithoutAQuestion) {
   app::TMainForm& form = StartWithWork();
   Open(other_);
@@ -256,32 +374,50 @@ TEST_F(PagesTest, ADictionaryOfTheSameNameAndIdReplacesItsOtherPage) {
   EXPECT_EQ(CurrentPage(form), second);
 }
 
-TEST_F(PagesTest, TheFileOfAPageIsSelectedNotOpenedTwiceAlsoInAnotherCase) {
+// A page is the file it names, whatever name reaches it; names that differ in case are other
+// files on this file system.
+TEST_F(PagesTest, TheFileOfAPageIsSelectedWhateverItsNameAndAnotherCaseIsAnotherFile) {
   app::TMainForm& form = StartWithWork();
   Open(other_);
-  std::string lower = work_;
-  lower.replace(lower.size() - 8, 8, "work.qmd");
-  form.HistoryList = {lower};
+  const std::string another_way = ProgramFolder() + "./WORK.QMD";
+  form.HistoryList = {another_way};
   form.BuildHistoryMenu();
   form.HistoryItemClick(0);
   EXPECT_THAT(Pages(form), ElementsAre(work_, other_));
   EXPECT_EQ(CurrentPage(form), work_);
   EXPECT_EQ(form.DictionaryFileName, work_);
+
+  const std::string lower = WriteDictionary("work.qmd", {{"lower", "", "Lower case"}});
+  form.HistoryList = {lower};
+  form.BuildHistoryMenu();
+  form.HistoryItemClick(0);
+  EXPECT_THAT(Pages(form), ElementsAre(work_, other_, lower));
+  EXPECT_EQ(CurrentPage(form), lower);
+  EXPECT_EQ(form.DictionaryFileName, lower);
+  ASSERT_EQ(form.Dictionary->Count(), 1);
+  EXPECT_EQ(form.Dictionary->Items(0).Keyword(), "lower");
+  // Its changes go to its own file.
+  AddEntry(form, "added");
+  form.Save1Click(nullptr);
+  EXPECT_EQ(KeywordsOf(lower), (std::vector<std::string>{"added", "lower"}));
+  EXPECT_EQ(KeywordsOf(work_), (std::vector<std::string>{"apple", "banana"}));
 }
 
 TEST_F(PagesTest, TheHistoryKeepsEachNameOnceWithItsFolderAndEightAtMost) {
   app::TMainForm& form = StartWithWork();
-  form.HistoryList = {" work.qmd", File("WORK.QMD")};
+  // WORK.QMD twice (by two names of the one file) and work.qmd, another file.
+  form.HistoryList = {" work.qmd", File("WORK.QMD"), ProgramFolder() + "./WORK.QMD"};
   for (int i = 0; i < 8; ++i)
     form.HistoryList.push_back("/dictionaries/D" + std::to_string(i) + ".QMD");
   form.BuildHistoryMenu();
   ASSERT_EQ(form.HistoryList.size(), 8u);
   EXPECT_EQ(form.HistoryList[0], ProgramFolder() + "work.qmd");
-  EXPECT_EQ(form.HistoryList[1], "/dictionaries/D0.QMD");
+  EXPECT_EQ(form.HistoryList[1], File("WORK.QMD"));
+  EXPECT_EQ(form.HistoryList[2], "/dictionaries/D0.QMD");
   const std::vector<std::string> items = HistoryItems(form);
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[0], "&1 " + ProgramFolder() + "work.qmd");
-  EXPECT_EQ(items[7], "&8 /dictionaries/D6.QMD");
+  EXPECT_EQ(items[7], "&8 /dictionaries/D5.QMD");
 
   // The third item opens the third line.
   form.HistoryList = {work_, other_, File("THIRD.QMD")};
