@@ -10,9 +10,13 @@
 namespace installer {
 namespace {
 
+// A short name in the final name's folder, so that a file whose name is as long as a folder
+// entry may be still gets one.
 std::string TemporaryName(const std::string& final_path, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
-  return final_path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+  const auto slash = final_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : final_path.substr(0, slash);
+  return folder + "/.~qm" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
          std::to_string(attempt);
 }
 

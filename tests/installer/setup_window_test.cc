@@ -67,6 +67,7 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 class SetupWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    desktop_ = &platform::sim::InstallSimDesktop();
     saved_program_ = platform::ProgramFileName();
     saved_folder_ = std::filesystem::current_path();
     std::filesystem::create_directories(setup_);
@@ -209,6 +210,7 @@ class SetupWindowTest : public ::testing::Test {
   std::string target_ = folder_.File("target");
   std::string data_ = folder_.File("xdg-data");
   std::string config_ = folder_.File("xdg-config");
+  platform::sim::SimDesktop* desktop_ = nullptr;
   std::unique_ptr<TMainForm> form_;
   std::vector<ShownBox> boxes_;
   std::vector<std::string> messages_;
@@ -299,6 +301,9 @@ TEST_F(SetupWindowTest, InstallsTheProduct) {
             (std::vector<std::string>{
                 "Setup has placed the icons in the Quillmark program group or folder."}));
   EXPECT_TRUE(closed);
+  // Each question is announced by the question sound.
+  EXPECT_EQ(desktop_->beeps(),
+            (std::vector<platform::UINT>{platform::MB_ICONQUESTION, platform::MB_ICONQUESTION}));
 
   EXPECT_EQ(Read(target_ + "/QUILLMRK"), "program");                  // overwritten
   EXPECT_EQ(Read(target_ + "/QUILLMRK.INI"), "the user's settings");  // never overwritten

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,13 +283,62 @@ TEST_F(ZipControlTest, AFullDiskIsReportedAndLeavesNoHalfWrittenFile) {
   EXPECT_EQ(FilesBelow(target_), (std::vector<std::string>{"BIG", "SMALL"}));
 }
 
+// Makes a folder read-only for this process while it lives: its write permission taken away,
+// or, for the superuser (whom permissions do not stop), the immutable flag set.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+    if (::geteuid() != 0) {
+      made_ = ::chmod(path_.c_str(), 0555) == 0;
+      return;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      made_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  ~ReadOnlyFolder() {
+    if (!made_) return;
+    if (::geteuid() != 0) {
+      ::chmod(path_.c_str(), 0755);
+      return;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+};
+
+// A folder that becomes read-only in the middle of an installation: the failure is reported,
+// and the file already there keeps its bytes.
 TEST_F(ZipControlTest, AReadOnlyTargetIsReportedAsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write every folder";
-  ASSERT_TRUE(WriteArchive(archive_, {{"F", "f"}}));
-  ASSERT_EQ(::chmod(target_.c_str(), 0555), 0);
-  EXPECT_EQ(Unzip("-d -o", kOverwriteAlways), kZipAccessDenied);
-  ::chmod(target_.c_str(), 0755);
-  EXPECT_TRUE(FilesBelow(target_).empty());
+  ASSERT_TRUE(WriteArchive(archive_, {{"A", "a"}, {"locked/F", "new"}, {"locked/G", "g"}}));
+  std::filesystem::create_directories(target_ + "/locked");
+  std::ofstream(target_ + "/locked/F") << "old";
+  int status = kZipNoError;
+  {
+    const ReadOnlyFolder read_only(target_ + "/locked");
+    if (!read_only.made()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    status = Unzip("-d -o", kOverwriteAlways);
+  }
+  EXPECT_EQ(status, kZipAccessDenied);
+  EXPECT_EQ(ZipStatusText(status), "Access denied");
+  EXPECT_EQ(TemporaryFolder::ReadFile(target_ + "/locked/F"), "old");
+  EXPECT_EQ(FilesBelow(target_), (std::vector<std::string>{"A", "locked", "locked/F"}));
 }
 
 // Debian's zip stores each file's time in the extended-timestamp field (in UTC) besides

@@ -143,7 +143,7 @@ check "the sample dictionary replaced the user's" sample_replaced
 check "the backup holds the user's own dictionary" \
   test "$(cat "$target/BACKUP/QUILLMRK.QMD" 2>/dev/null)" = "the user's own dictionary"
 check "no file was left half-written" \
-  test -z "$(find "$target" -name '*.~*' -print -quit)"
+  test -z "$(find "$target" -name '.~qm*' -print -quit)"
 
 menu=$(ls "$XDG_CONFIG_HOME"/menus/applications-merged/quillmark-*.menu 2>/dev/null | head -n 1)
 check "menu: the group's .menu file" test -n "$menu"
