@@ -1,8 +1,6 @@
 // SETUP's window on Qt's offscreen platform: a setup folder of its own with SETUP.CFG and
 // archives, the user's keys and clicks on the window and its dialogs, the results on disk.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +21,7 @@
 #include "platform/program_path.h"
 #include "platform/sim/sim_desktop.h"
 #include "tests/app/dialogs/modal_box_script.h"
+#include "tests/installer/file_size_limit.h"
 #include "tests/installer/test_archive.h"
 #include "tests/temporary_folder.h"
 
@@ -53,15 +52,7 @@ std::string Read(const std::string& path) { return TemporaryFolder::ReadFile(pat
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::vector<std::string> FilesBelow(const std::string& folder) {
-  std::vector<std::string> files;
-  if (!Exists(folder)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files.push_back(std::filesystem::relative(entry.path(), folder).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return TemporaryFolder::PathsBelow(folder, false);
 }
 
 class SetupWindowTest : public ::testing::Test {
@@ -412,15 +403,10 @@ TEST_F(SetupWindowTest, AFullDiskIsReportedAndTheUsersFileIsKept) {
   WriteArchive(setup_ + "/QM.ZIP",
                {{"QUILLMRK", std::string(300'000, 'p'), S_IFREG | 0755, 1'000'000'000, false}});
   ASSERT_TRUE(Start());
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto saved_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100'000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  PressOk();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, saved_handler);
+  {
+    const test_support::FileSizeLimit full_disk(100'000);
+    PressOk();
+  }
   EXPECT_EQ(boxes_, (std::vector<ShownBox>{{"Error", "QM.ZIP: Write error (disk full?)"}}));
   EXPECT_EQ(Read(target_ + "/QUILLMRK"), "old program");
   EXPECT_EQ(FilesBelow(target_).size(), 4u);  // the user's four files, nothing half-written

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "tests/installer/file_size_limit.h"
 #include "tests/installer/test_archive.h"
 #include "tests/temporary_folder.h"
 
@@ -24,14 +23,9 @@ using test_support::ArchiveEntry;
 using test_support::WriteArchive;
 using testing_support::TemporaryFolder;
 
-// Every file below a folder, as relative paths, sorted.
+// Every file and folder below a folder, as relative paths, sorted.
 std::vector<std::string> FilesBelow(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    files.push_back(std::filesystem::relative(entry.path(), folder).string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return TemporaryFolder::PathsBelow(folder, true);
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -266,16 +260,11 @@ TEST_F(ZipControlTest, AFullDiskIsReportedAndLeavesNoHalfWrittenFile) {
   ASSERT_TRUE(WriteArchive(archive_, {{"SMALL", "small"}, {"BIG", big}}));
   std::ofstream(target_ + "/BIG") << "the user's own";
 
-  // The file-size limit stands for the full disk: writes past it fail as they would there.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto saved_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100'000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int status = Unzip("-d -o", kOverwriteAlways);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, saved_handler);
+  int status = kZipNoError;
+  {
+    const test_support::FileSizeLimit full_disk(100'000);
+    status = Unzip("-d -o", kOverwriteAlways);
+  }
 
   EXPECT_EQ(status, kZipWriteError);
   EXPECT_EQ(ZipStatusText(status), "Write error (disk full?)");

@@ -41,15 +41,7 @@ class ScopedVariable {
 };
 
 std::vector<std::string> FilesBelow(const std::string& folder) {
-  std::vector<std::string> files;
-  if (!std::filesystem::exists(folder)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files.push_back(std::filesystem::relative(entry.path(), folder).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return TemporaryFolder::PathsBelow(folder, false);
 }
 
 class ProgramManagerTest : public ::testing::Test {
