@@ -5,11 +5,12 @@ namespace installer {
 std::optional<std::string> SafeEntryPath(std::string_view name) {
   if (name.empty() || name.front() == '/') return std::nullopt;
   // A backslash is a folder separator to the archivers of the other system: "..\x" would
-  // climb there. A colon in the second place names a drive there.
+  // climb there. A letter and a colon name a drive there.
   if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
-  if (name.size() >= 2 && name[1] == ':') return std::nullopt;
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.size() >= 2 && is_letter(name[0]) && name[1] == ':') return std::nullopt;
   std::string path;
   std::size_t start = 0;
   while (start <= name.size()) {

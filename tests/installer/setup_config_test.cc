@@ -93,9 +93,17 @@ TEST(SetupConfigTest, CopyFileNamesStayInsideTheirFolders) {
     const char* name;
     bool inside;
   } cases[] = {
-      {"SAMPLE.QMD", true},     {"sub/SAMPLE.QMD", true}, {"./SAMPLE.QMD", true},
-      {"../SAMPLE.QMD", false}, {"/etc/passwd", false},   {"sub/../../x", false},
-      {"..\\x", false},         {"C:x", false},           {"", false},
+      {"SAMPLE.QMD", true},
+      {"sub/SAMPLE.QMD", true},
+      {"./SAMPLE.QMD", true},
+      {"../SAMPLE.QMD", false},
+      {"/etc/passwd", false},
+      {"sub/../../x", false},
+      {"..\\x", false},
+      {"C:x", false},
+      {"z:/x", false},
+      {"1:x", true},
+      {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.name), c.inside) << c.name;
 }
