@@ -4,7 +4,8 @@
 # build), driven by xdotool as a user does it: the target folder typed, the question about
 # the user's own dictionary answered with Backup, the read-me and the closing message
 # confirmed. Then the files, the backup and the menu entries are checked on disk, and the
-# installed QUILLMRK is started from the installed folder and brought up by the hot key.
+# installed QUILLMRK is started from the installed folder, brought up by the hot key, and types
+# an entry of the sample dictionary into a terminal.
 #
 #   setup_road_test.sh SETUP_FOLDER
 set -u
@@ -174,19 +175,34 @@ check "the installed QUILLMRK runs on the installed platform library" \
   grep -qF "$target/libqmplatform.so" "/proc/$program_pid/maps"
 check "the installed QUILLMRK opened the sample dictionary" has_window "$program_pid" 'QUILLMRK.QMD'
 
-env LC_ALL=C.UTF-8 xterm -title "quillmark-setup-target-$$" -geometry 80x24+20+20 &
+# The target: xterm writing what it receives, byte for byte, to a file.
+target_file=$work/target.txt
+: >"$target_file"
+env LC_ALL=C.UTF-8 xterm -u8 -title "quillmark-setup-target-$$" -geometry 80x24+20+20 -e \
+  sh -c "stty raw -echo && exec cat > '$target_file'" &
 xterm_pid=$!
 pids+=("$xterm_pid")
 xterm_window=$(timeout 10 xdotool search --sync --name "quillmark-setup-target-$$" | head -n 1)
+sleep 0.3
+program_focused() {
+  local window
+  window=$(focused)
+  [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
+}
 if [ -n "$xterm_window" ] && focus_window "$xterm_window"; then
   xdotool key F10
-  program_focused() {
-    local window
-    window=$(focused)
-    [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
-  }
   if wait_for 10 program_focused; then
     pass "the hot key brings up the installed QUILLMRK"
+    # A keyword of the sample dictionary, and Enter: its text arrives in the terminal.
+    xdotool type --delay 20 qm
+    xdotool key Return
+    printf 'Quillmark types this text for you.' >"$work/expected.txt"
+    if wait_for 10 cmp -s "$target_file" "$work/expected.txt"; then
+      pass "the sample dictionary's text arrived in the terminal"
+    else
+      fail "the terminal received:"
+      od -c "$target_file" | head -n 5 >&2
+    fi
   else
     fail "the hot key did not bring up the installed QUILLMRK (focus: $(focused))"
   fi
