@@ -7,7 +7,10 @@
 # installed QUILLMRK is started from the installed folder, brought up by the hot key, and types
 # an entry of the sample dictionary into a terminal.
 #
-#   setup_road_test.sh SETUP_FOLDER
+# Before that, the setup starter PREPSTEP: it starts the setup archive of its current folder
+# and ends, and reports an archive it cannot start in a box that Enter closes.
+#
+#   setup_road_test.sh SETUP_FOLDER PREPSTEP
 set -u
 
 # The test run puts Qt on its offscreen platform for the window tests; this test needs the real
@@ -18,6 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/../app_e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 setup_source=$1
+prepstep=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d /tmp/quillmark-setup-e2e.XXXXXX)
 # The menu entries go to folders of the test's own.
 export XDG_DATA_HOME=$work/xdg-data
@@ -95,6 +99,31 @@ answer_window() { # what pid title-regex keys...
     sleep 0.1
   done
 }
+
+# ---- The setup starter, with an archive that starts and without one.
+mkdir "$work/starter"
+printf '#!/bin/sh\necho started > "$(dirname "$0")/STARTED"\n' >"$work/starter/\$QMPRSET.EXE"
+chmod +x "$work/starter/\$QMPRSET.EXE"
+(cd "$work/starter" && exec "$prepstep") >"$work/prepstep.log" 2>&1 &
+prepstep_pid=$!
+pids+=("$prepstep_pid")
+prepstep_ended() { ! kill -0 "$prepstep_pid" 2>/dev/null; }
+archive_started() { [ -f "$work/starter/STARTED" ]; }
+check "PREPSTEP started the setup archive" wait_for 20 archive_started
+check "PREPSTEP ended by itself" wait_for 20 prepstep_ended
+wait "$prepstep_pid" 2>/dev/null
+check "PREPSTEP ended with status 0" test "$?" -eq 0
+
+rm "$work/starter/\$QMPRSET.EXE" "$work/starter/STARTED"
+(cd "$work/starter" && exec "$prepstep") >"$work/prepstep.log" 2>&1 &
+prepstep_pid=$!
+pids+=("$prepstep_pid")
+if answer_window "PREPSTEP without its archive: the error box" "$prepstep_pid" '^SETUP Error$' Return; then
+  check "PREPSTEP without its archive: it ends after the box" wait_for 20 prepstep_ended
+else
+  cat "$work/prepstep.log" >&2
+fi
+wait "$prepstep_pid" 2>/dev/null
 
 # ---- The setup folder as it would be handed out, and a user's target folder that already
 # holds a dictionary of the user's.
