@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build clang g++ clang-format libclang-rt-14-dev
+  cmake ninja-build clang g++ clang-format libclang-rt-14-dev pkg-config
   # test and benchmark libraries
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop program and its platform layer
@@ -13,6 +13,8 @@ packages=(
   libzip-dev libhunspell-dev hunspell-en-us
   # end-to-end tests on a virtual X server
   xvfb xauth xdotool xterm xclip openbox x11-utils
+  # the product's archives for the installer, and the unpacker its benchmark compares with
+  zip unzip
 )
 
 missing=()

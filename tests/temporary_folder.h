@@ -58,6 +58,19 @@ class TemporaryFolder {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Everything below a folder as paths relative to it, sorted; folders too when asked. A
+  // missing folder holds nothing.
+  static std::vector<std::string> PathsBelow(const std::string& folder, bool with_folders) {
+    std::vector<std::string> paths;
+    std::error_code missing;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, missing);
+         entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+      if (!with_folders && entry->is_directory()) continue;
+      paths.push_back(std::filesystem::relative(entry->path(), folder).string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
 
  private:
   std::string path_;
