@@ -47,6 +47,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       signal_fd_(signal_fd),
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       grab_(display_, connection_->root()),
+      keymap_rows_(display_),
       raw_keys_(display_, connection_->root()),
       keyboards_(display_),
       user_keys_(keys, layout),
@@ -163,7 +164,7 @@ void KeyWatcher::RefreshKeymap() {
   if (keymap->SameKeysAs(*layout_.snapshot())) return;
   layout_.Set(std::move(keymap));
   // A switch of the user's layout (group) changes no key: only a new mapping does.
-  if (mapping_changed) LiftGrabForKeymapChange();
+  if (mapping_changed) LiftChangedKeys();
 }
 
 void KeyWatcher::Dispatch(XEvent& event) {
@@ -180,7 +181,7 @@ void KeyWatcher::Dispatch(XEvent& event) {
       if (event.xmapping.request == MappingKeyboard) {
         keymap_notice_ = true;
         keymap_stale_ = true;
-        LiftGrabForKeymapChange();
+        LiftChangedKeys();
       }
       return;
     case GenericEvent:
@@ -315,10 +316,13 @@ void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
   }
 }
 
-void KeyWatcher::LiftGrabForKeymapChange() {
-  grab_.Ungrab();
+void KeyWatcher::LiftGrabForKeymapChange(const std::bitset<256>& keycodes) {
+  if (keycodes.none()) return;
+  grab_.Lift(keycodes);
   regrab_at_ = Clock::now() + kRegrabDelay;
 }
+
+void KeyWatcher::LiftChangedKeys() { LiftGrabForKeymapChange(keymap_rows_.TakeChanges()); }
 
 void KeyWatcher::AwaitKeymapNotice() {
   constexpr std::chrono::milliseconds kLongest{50};
@@ -407,9 +411,11 @@ void KeyWatcher::SendHeldBackKeys() {
 }
 
 void KeyWatcher::GrabWhenSettled() {
+  if (regrab_at_ && Clock::now() >= *regrab_at_) {
+    regrab_at_.reset();
+    grab_.Unlift();
+  }
   if (!keys_wanted_ || suspended_ || playing_ || grab_.grabbed()) return;
-  if (regrab_at_ && Clock::now() < *regrab_at_) return;
-  regrab_at_.reset();
   grab_.Grab();
 }
 
@@ -517,8 +523,9 @@ void KeyWatcher::CheckTimers() {
   if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
-    // Not grabbed while the keymap changes: the window manager grabs its keys again then.
-    LiftGrabForKeymapChange();
+    // Out of the grab before their keymap change: the window manager grabs its keys again
+    // then.
+    LiftGrabForKeymapChange(spares_.slots().bound_keycodes());
     spares_.Restore();
   }
   GrabWhenSettled();
@@ -548,7 +555,7 @@ int KeyWatcher::PollTimeout() const {
   if (playing_ && !journal_playing_) take(burst_end_);
   if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
-  if (!playing_ && !suspended_ && !grab_.grabbed()) take(regrab_at_);
+  take(regrab_at_);
   take(focus_due_);
   // Now and then in any case, to find out that a focus hook has been installed.
   take(Clock::now() + kLongestSleep);

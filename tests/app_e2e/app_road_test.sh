@@ -246,6 +246,54 @@ today_text '\r' >"$work/expected-typed.txt"
 expand_by_keyword "keystrokes, dates and letters" today "$work/expected-typed.txt"
 stop_xterm
 
+# ---- Case 2b: the hot key a moment after a text whose letters the keymap lacks: the text bound
+# keys for them when it began, and gives them back two seconds after it ended. The hot key is
+# the program's all the same, at once and at the moment the keys are given back.
+now() { date +%s.%N; }
+# Sleeps until $2 seconds after the moment $1.
+sleep_until() {
+  sleep "$(awk -v from="$1" -v after="$2" -v now="$(now)" 'BEGIN { d = from + after - now; print (d > 0 ? d : 0) }')"
+}
+hot_key_again() {
+  local name=$1
+  cp "$target_file" "$work/expected-again.txt"
+  xdotool key F10
+  if wait_for 5 program_window_focused; then
+    pass "$name: the hot key brought the keyword box"
+  else
+    fail "$name: the keyword box did not come after F10 (focus: $(focused))"
+  fi
+  sleep 0.2
+  if target_holds "$work/expected-again.txt"; then
+    pass "$name: nothing of the hot key reached the terminal"
+  else
+    fail "$name: the terminal received after the text:"
+    od -c "$target_file" | tail -n 5 >&2
+  fi
+  xdotool key Escape
+  wait_for 5 focus_is "$xterm_window" || focus_window "$xterm_window"
+}
+start_xterm again
+today_text '\r' >"$work/expected-again-text.txt"
+focus_window "$xterm_window"
+xdotool key F10
+if wait_for 5 program_window_focused; then
+  xdotool type --delay 20 today
+  xdotool key Return
+  if wait_for 10 target_holds "$work/expected-again-text.txt"; then
+    arrived=$(now)
+    wait_for 5 focus_is "$xterm_window"
+    hot_key_again "hot key at once after a text"
+    sleep_until "$arrived" 2.2
+    hot_key_again "hot key as the text's keys are given back"
+  else
+    fail "hot key after a text: the text did not arrive"
+  fi
+else
+  fail "hot key after a text: no keyword box"
+fi
+stop_xterm
+
 # ---- Case 3: an entry shortcut types its entry at once.
 start_xterm shortcut
 printf 'Best regards,\rQ. Tester' >"$work/expected-shortcut.txt"
