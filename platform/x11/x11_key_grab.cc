@@ -142,7 +142,31 @@ std::bitset<256> KeyGrab::GrabEachModifier(std::uint8_t keycode, unsigned live) 
   return refused;
 }
 
+std::string KeyGrab::NameOf(std::uint8_t keycode, unsigned modifiers) const {
+  const char* name = XKeysymToString(XkbKeycodeToKeysym(display_, keycode, 0, 0));
+  std::string text;
+  if (modifiers & ControlMask) text += "Ctrl+";
+  if (modifiers & Mod1Mask) text += "Alt+";
+  if (modifiers & ShiftMask) text += "Shift+";
+  return text + (name != nullptr ? name : "keycode " + std::to_string(keycode));
+}
+
+void KeyGrab::SayRefusedKeyWanted(std::uint8_t keycode, unsigned modifiers) {
+  if (told_[keycode]) return;
+  told_[keycode] = true;
+  const std::string name = NameOf(keycode, modifiers);
+  std::fprintf(stderr,
+               "The key %s is taken by another program (often the window manager): Quillmark "
+               "sees it but cannot keep it from that program. Choose another key in Quillmark, "
+               "or free %s in that program.\n",
+               name.c_str(), name.c_str());
+}
+
 void KeyGrab::ReportRefused() {
+  // Window managers hold many keys with some modifiers: a list of them says nothing a user
+  // can act on. The key watcher has the user told in plain words when one of them is a key
+  // the program wants (SayRefusedKeyWanted).
+  if (!DebugReportsWanted()) return;
   std::string names;
   for (int keycode = 0; keycode < 256; ++keycode) {
     const auto key = static_cast<std::size_t>(keycode);

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,8 @@ class KeyGrab {
   bool Refused(std::uint8_t keycode, unsigned modifiers) const {
     return refused_[keycode][modifiers & 0xFF];
   }
+  // Tells the user once, in plain words, that a key the program wants is another client's.
+  void SayRefusedKeyWanted(std::uint8_t keycode, unsigned modifiers);
   // Whether a press of the key with these modifiers (the core state's low byte) comes to us
   // through the grab, for an event the server made after handling our request of that
   // serial number: a key pressed just before the server took a grab or let go of it counts
@@ -54,6 +57,8 @@ class KeyGrab {
   void GrabKeys(const std::bitset<256>& keycodes);
   // Says once which keys another client holds, when asked for (QM_X11_DEBUG).
   void ReportRefused();
+  // The key with its modifiers as a user names it: "Ctrl+F10".
+  std::string NameOf(std::uint8_t keycode, unsigned modifiers) const;
 
   // Remembers which keys are grabbed, from the serial number of the next request on.
   void Note(const std::bitset<256>& covered);
@@ -68,6 +73,7 @@ class KeyGrab {
   // Per keycode, the modifier combinations another client holds.
   std::array<std::bitset<256>, 256> refused_{};
   std::bitset<256> reported_;
+  std::bitset<256> told_;  // SayRefusedKeyWanted
 };
 
 }  // namespace platform::x11

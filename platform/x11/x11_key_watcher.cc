@@ -287,7 +287,11 @@ void KeyWatcher::OnUserRawKey(const RawKey& key) {
   }
   const bool through_grab =
       active_grab_key_ != 0 || grab_.Covers(key.keycode, grab_modifiers_, key.serial);
-  if (!through_grab) user_keys_.Observe(key.keycode, num_lock_on_);
+  if (through_grab) return;
+  const bool wanted = user_keys_.Observe(key.keycode, num_lock_on_);
+  if (wanted && grab_.Refused(key.keycode, grab_modifiers_)) {
+    grab_.SayRefusedKeyWanted(key.keycode, grab_modifiers_);
+  }
 }
 
 void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
