@@ -259,6 +259,10 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
 }
 
 void KeyWatcher::OnRawKey(const RawKey& key) {
+  if (!key.repeat) {
+    last_key_change_ = Clock::now();
+    stuck_keys_checked_ = false;
+  }
   if (IsOwnKey(key.keycode, key.press)) {
     // A press the grab brings comes once more that way, and is let through there.
     const bool through_grab = key.press && grab_.Covers(key.keycode, grab_modifiers_, key.serial);
@@ -510,6 +514,9 @@ void KeyWatcher::PauseBurst() {
 }
 
 void KeyWatcher::FinishBurst() {
+  // The user's keys were not watched one by one meanwhile: the watchdog counts from here.
+  last_key_change_ = Clock::now();
+  stuck_keys_checked_ = false;
   keys_.ReleaseInjected();
   burst_.Finish();
   ProcessEvents();  // the echoes of its releases are still told apart here
@@ -533,7 +540,28 @@ void KeyWatcher::CheckTimers() {
     spares_.Restore();
   }
   GrabWhenSettled();
+  CheckStuckKeys(now);
   WatchFocus(now);
+}
+
+void KeyWatcher::CheckStuckKeys(Clock::time_point now) {
+  if (stuck_keys_checked_ || now < last_key_change_ + kStuckKeyTime) return;
+  // While the program types, the burst's own rules hold its keys and the user's.
+  if (playing_ || burst_.active() || journal_playing_ || server_grabbed_ || holding_) return;
+  stuck_keys_checked_ = true;
+  if (KeycodesDown(display_).none()) return;
+  LetGoOfStuckKeys();
+}
+
+void KeyWatcher::LetGoOfStuckKeys() {
+  // A frozen keyboard goes on, and an active grab of ours ends (the passive grab stays).
+  XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+  XUngrabKeyboard(display_, CurrentTime);
+  active_grab_key_ = 0;
+  if (!keyboards_.devices().empty()) keyboards_.LetGo();
+  // Keys a hand holds stay down; those XTest holds are let go.
+  LetGoOfXTestKeys(display_);
+  user_keys_.Reconcile(KeycodesDown(display_));
 }
 
 void KeyWatcher::WatchFocus(Clock::time_point now) {

@@ -41,6 +41,10 @@ class KeyWatcher {
   // Spare keycodes stay bound this long after a burst, so that the target reads every key
   // that used them first (and the next text may use them again).
   static constexpr std::chrono::milliseconds kSpareHoldTime{2000};
+  // Keys held this long with no key pressed or let go meanwhile, while nothing is typed, are
+  // stuck (a client that pressed them with XTest lost its releases, or went): the watcher
+  // lets go of whatever of the keyboard it holds, and of the keys XTest holds.
+  static constexpr std::chrono::milliseconds kStuckKeyTime{1000};
   // A window manager grabs its keys again after every keymap change; the keys the change
   // gave a new meaning stay out of our grab this long, so that it never takes a key the
   // manager wants. Every other key stays grabbed: the hot key is swallowed meanwhile too.
@@ -120,6 +124,10 @@ class KeyWatcher {
   void OnSignal();
   void Suspend();
   void CheckTimers();
+  // The keyboard's watchdog of last resort: no key is left held, and no keyboard grabbed or
+  // frozen, for longer than kStuckKeyTime while the program types nothing.
+  void CheckStuckKeys(Clock::time_point now);
+  void LetGoOfStuckKeys();
   // Grabs or lets go of the keys as WatchKeys asked, and says so.
   void SettleKeysWanted();
   void WatchFocus(Clock::time_point now);
@@ -171,6 +179,10 @@ class KeyWatcher {
   std::optional<Clock::time_point> release_due_;
   std::optional<Clock::time_point> spare_restore_;
   std::optional<Clock::time_point> regrab_at_;
+  // The last key pressed or let go, by anyone (repeats do not count); whether the watchdog
+  // has looked at the keys since.
+  Clock::time_point last_key_change_ = Clock::now();
+  bool stuck_keys_checked_ = false;
   FocusWatch focus_watch_;
   std::optional<Clock::time_point> focus_due_;
   std::atomic<bool> journal_playing_{false};

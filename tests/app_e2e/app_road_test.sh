@@ -351,6 +351,47 @@ after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
   fail "restart: the files changed: $before / $after"
 grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
 
+# ---- Case 6: a save that fails, from a menu shortcut sent to the main window, leaves the
+# desktop's keyboard as it was. xdotool presses the keys of a window that has the focus with
+# XTest and lets them go by a message to the window, which by then has lost the focus to the
+# error box: the server would hold Ctrl and S down for good.
+gone_folder=$work/gone
+mkdir -p "$gone_folder"
+"$make_dictionary" "$gone_folder/GONE.QMD" 2 || exit 1
+printf '%s\r\n' "$gone_folder/GONE.QMD" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$gone_folder/GONE.QMD" >"$folder/HISTORY.CFG"
+start_program save-error || exit 1
+# The dictionary's folder goes (a stick pulled out): the save cannot create its file.
+rm -rf "$gone_folder"
+window=$(main_window)
+focus_window "$window"
+xdotool key --window "$window" ctrl+s
+error_box() {
+  local w
+  w=$(focused)
+  [ -n "$w" ] && [ "$w" != "$window" ] && [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$program_pid" ]
+}
+if wait_for 10 error_box; then
+  pass "save error: the error box is shown"
+  sleep 0.3
+  xdotool key Return
+else
+  fail "save error: no error box (focus: $(focused))"
+fi
+wait_for 5 main_window_shown
+start_xterm after-save-error
+focus_window "$xterm_window"
+xdotool type --delay 30 "still typing"
+printf 'still typing' >"$work/expected-after-save-error.txt"
+if wait_for 10 target_holds "$work/expected-after-save-error.txt"; then
+  pass "save error: the keyboard types as before"
+else
+  fail "save error: the terminal received:"
+  od -c "$target_file" | head -n 5 >&2
+fi
+stop_xterm
+stop_program
+
 log "$passed passed, $failed failed"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
