@@ -151,6 +151,16 @@ stop_program() {
 }
 
 target_holds() { cmp -s "$target_file" "$1"; }
+# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
+expect_target() {
+  local what=$1 expected=$2
+  if wait_for 10 target_holds "$expected"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    od -c "$target_file" | head -n 10 >&2
+  fi
+}
 
 # Hot key, keyword, Enter: the expected bytes must arrive in the terminal, and the focus with it.
 expand_by_keyword() {
@@ -299,12 +309,7 @@ start_xterm shortcut
 printf 'Best regards,\rQ. Tester' >"$work/expected-shortcut.txt"
 focus_window "$xterm_window"
 xdotool key F9
-if wait_for 10 target_holds "$work/expected-shortcut.txt"; then
-  pass "shortcut: F9 typed its entry"
-else
-  fail "shortcut: the terminal received:"
-  od -c "$target_file" | head -n 10 >&2
-fi
+expect_target "shortcut: F9 typed its entry" "$work/expected-shortcut.txt"
 stop_xterm
 
 # ---- Case 4: a second copy shows its message and ends without touching the settings.
@@ -383,12 +388,7 @@ start_xterm after-save-error
 focus_window "$xterm_window"
 xdotool type --delay 30 "still typing"
 printf 'still typing' >"$work/expected-after-save-error.txt"
-if wait_for 10 target_holds "$work/expected-after-save-error.txt"; then
-  pass "save error: the keyboard types as before"
-else
-  fail "save error: the terminal received:"
-  od -c "$target_file" | head -n 5 >&2
-fi
+expect_target "save error: the keyboard types as before" "$work/expected-after-save-error.txt"
 stop_xterm
 stop_program
 
