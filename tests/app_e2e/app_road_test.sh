@@ -345,18 +345,7 @@ second_status=$?
   fail "second copy: the settings changed"
 stop_program
 
-# ---- Case 5: the settings, PAGES.CFG and HISTORY.CFG survive a restart.
-before=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
-grep -q '^UseClipboard=0' "$folder/QUILLMRK.INI" && pass "restart: the INI keeps UseClipboard=0" ||
-  fail "restart: UseClipboard=0 was not kept"
-start_program restart || exit 1
-stop_program
-after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
-[ "$after" = "$before" ] && pass "restart: INI, PAGES.CFG and HISTORY.CFG are kept" ||
-  fail "restart: the files changed: $before / $after"
-grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
-
-# ---- Case 6: a save that fails, from a menu shortcut sent to the main window, leaves the
+# ---- Case 4b: a save that fails, from a menu shortcut sent to the main window, leaves the
 # desktop's keyboard as it was. xdotool presses the keys of a window that has the focus with
 # XTest and lets them go by a message to the window, which by then has lost the focus to the
 # error box: the server would hold Ctrl and S down for good.
@@ -391,6 +380,20 @@ printf 'still typing' >"$work/expected-after-save-error.txt"
 expect_target "save error: the keyboard types as before" "$work/expected-after-save-error.txt"
 stop_xterm
 stop_program
+# The road's own dictionary again, for the cases that follow.
+printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
+
+# ---- Case 5: the settings, PAGES.CFG and HISTORY.CFG survive a restart.
+before=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
+grep -q '^UseClipboard=0' "$folder/QUILLMRK.INI" && pass "restart: the INI keeps UseClipboard=0" ||
+  fail "restart: UseClipboard=0 was not kept"
+start_program restart || exit 1
+stop_program
+after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
+[ "$after" = "$before" ] && pass "restart: INI, PAGES.CFG and HISTORY.CFG are kept" ||
+  fail "restart: the files changed: $before / $after"
+grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
 
 log "$passed passed, $failed failed"
 echo "$passed passed, $failed failed"
