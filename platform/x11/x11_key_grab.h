@@ -33,7 +33,6 @@ class KeyGrab {
   void Lift(const std::bitset<256>& keycodes);
   // Grabs the lifted keys again (when the others are grabbed).
   void Unlift();
-  bool lifted() const { return lifted_.any(); }
   // Whether another client holds the key with these modifiers, so that it cannot be
   // swallowed.
   bool Refused(std::uint8_t keycode, unsigned modifiers) const {
