@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -37,7 +39,14 @@ std::string RequestName(Display* display, unsigned char request_code) {
   return name;
 }
 
+// A window of another program may go at any moment, between a lookup and the request that
+// uses it: such errors are part of the normal course.
+bool IsGoneWindowError(const XErrorEvent& event) {
+  return event.error_code == BadWindow || event.error_code == BadDrawable;
+}
+
 void Report(Display* display, const XErrorEvent& event) {
+  if (IsGoneWindowError(event) && !DebugReportsWanted()) return;
   char text[160] = {};
   XGetErrorText(display, event.error_code, text, sizeof text);
   std::fprintf(stderr, "X error: %s in %s (resource 0x%lx); carrying on\n", text,
@@ -60,6 +69,11 @@ int HandleError(Display* display, XErrorEvent* event) {
 }
 
 }  // namespace
+
+bool DebugReportsWanted() {
+  const char* value = std::getenv("QM_X11_DEBUG");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
 
 void InstallErrorHandler() {
   static std::once_flag once;

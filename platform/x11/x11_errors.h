@@ -1,8 +1,9 @@
 // X errors. Xlib's default handler ends the program on any error, so a window of another
 // program that vanishes between a lookup and a request would end ours. The handler
-// installed here reports what failed (stderr) and returns. Code that expects an error (a
-// grab another client holds, a window that may be gone) sets a trap around its requests and
-// answers the failure where it happens.
+// installed here returns; it reports what failed (stderr), except the errors of windows that
+// went away, which are expected and said only when the debug reports are asked for. Code
+// that expects an error (a grab another client holds, a window that may be gone) sets a trap
+// around its requests and answers the failure where it happens.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +15,9 @@ namespace platform::x11 {
 // Installs the handler once for the process; errors of displays the backend did not open
 // go on to the handler that was there before.
 void InstallErrorHandler();
+// Whether the environment asks for the backend's debug reports (QM_X11_DEBUG=1): every X
+// error, and the keys other clients hold.
+bool DebugReportsWanted();
 void RegisterOwnDisplay(Display* display);
 void UnregisterOwnDisplay(Display* display);
 

@@ -32,35 +32,65 @@ std::vector<std::size_t> FailedIndexes(const ErrorTrap& trap, unsigned long firs
 
 }  // namespace
 
-void KeyGrab::Note(bool grabbed) {
+void KeyGrab::Note(const std::bitset<256>& covered) {
   constexpr std::size_t kChangesKept = 8;
-  grabbed_ = grabbed;
-  changes_.emplace_back(NextRequest(display_), grabbed);
+  changes_.emplace_back(NextRequest(display_), covered);
   if (changes_.size() > kChangesKept) changes_.pop_front();
 }
 
 void KeyGrab::Grab() {
   for (auto& refused : refused_) refused.reset();
-  Note(true);
-  {
+  grabbed_ = true;
+  Note(~lifted_);
+  if (lifted_.none()) {
     ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
     GrabKey(display_, root_, AnyKey, AnyModifier);
     if (!trap.Failed()) return;
   }
-  // Another client holds some key: a grab with AnyKey or AnyModifier is then refused whole,
-  // so each key is grabbed on its own, and a refused key with each modifier combination.
+  // Another client holds some key (a grab with AnyKey or AnyModifier is then refused whole),
+  // or some keys are to stay free: each key is grabbed on its own.
+  GrabKeys(~lifted_);
+}
+
+void KeyGrab::GrabKeys(const std::bitset<256>& wanted) {
   int min_keycode = 0;
   int max_keycode = 0;
   XDisplayKeycodes(display_, &min_keycode, &max_keycode);
   std::vector<std::uint8_t> keycodes;
   for (int keycode = min_keycode; keycode <= max_keycode && keycode < 256; ++keycode) {
-    keycodes.push_back(static_cast<std::uint8_t>(keycode));
+    if (wanted[static_cast<std::size_t>(keycode)]) {
+      keycodes.push_back(static_cast<std::uint8_t>(keycode));
+    }
   }
+  if (keycodes.empty()) return;
   const unsigned live = LiveModifiers();
   for (std::uint8_t keycode : GrabEach(keycodes)) {
     refused_[keycode] = GrabEachModifier(keycode, live);
   }
   ReportRefused();
+}
+
+void KeyGrab::Lift(const std::bitset<256>& keycodes) {
+  const std::bitset<256> newly = keycodes & ~lifted_;
+  lifted_ |= keycodes;
+  if (!grabbed_ || newly.none()) return;
+  Note(~lifted_);
+  for (int keycode = 0; keycode < 256; ++keycode) {
+    const auto key = static_cast<std::size_t>(keycode);
+    if (!newly[key]) continue;
+    XUngrabKey(display_, keycode, AnyModifier, root_);
+    refused_[key].reset();
+  }
+  XFlush(display_);
+}
+
+void KeyGrab::Unlift() {
+  const std::bitset<256> keycodes = lifted_;
+  lifted_.reset();
+  if (!grabbed_ || keycodes.none()) return;
+  Note(~lifted_);
+  GrabKeys(keycodes);
+  XFlush(display_);
 }
 
 unsigned KeyGrab::LiveModifiers() const {
@@ -112,7 +142,31 @@ std::bitset<256> KeyGrab::GrabEachModifier(std::uint8_t keycode, unsigned live) 
   return refused;
 }
 
+std::string KeyGrab::NameOf(std::uint8_t keycode, unsigned modifiers) const {
+  const char* name = XKeysymToString(XkbKeycodeToKeysym(display_, keycode, 0, 0));
+  std::string text;
+  if (modifiers & ControlMask) text += "Ctrl+";
+  if (modifiers & Mod1Mask) text += "Alt+";
+  if (modifiers & ShiftMask) text += "Shift+";
+  return text + (name != nullptr ? name : "keycode " + std::to_string(keycode));
+}
+
+void KeyGrab::SayRefusedKeyWanted(std::uint8_t keycode, unsigned modifiers) {
+  if (told_[keycode]) return;
+  told_[keycode] = true;
+  const std::string name = NameOf(keycode, modifiers);
+  std::fprintf(stderr,
+               "The key %s is taken by another program (often the window manager): Quillmark "
+               "sees it but cannot keep it from that program. Choose another key in Quillmark, "
+               "or free %s in that program.\n",
+               name.c_str(), name.c_str());
+}
+
 void KeyGrab::ReportRefused() {
+  // Window managers hold many keys with some modifiers: a list of them says nothing a user
+  // can act on. The key watcher has the user told in plain words when one of them is a key
+  // the program wants (SayRefusedKeyWanted).
+  if (!DebugReportsWanted()) return;
   std::string names;
   for (int keycode = 0; keycode < 256; ++keycode) {
     const auto key = static_cast<std::size_t>(keycode);
@@ -131,17 +185,18 @@ void KeyGrab::ReportRefused() {
 
 void KeyGrab::Ungrab() {
   if (!grabbed_) return;
-  Note(false);
+  grabbed_ = false;
+  Note({});
   XUngrabKey(display_, AnyKey, AnyModifier, root_);
   XFlush(display_);
 }
 
 bool KeyGrab::Covers(std::uint8_t keycode, unsigned modifiers, unsigned long serial) const {
   bool grabbed = false;
-  for (const auto& [from, state] : changes_) {
-    if (from <= serial) grabbed = state;
+  for (const auto& [from, covered] : changes_) {
+    if (from <= serial) grabbed = covered[keycode];
   }
-  return grabbed && !refused_[keycode][modifiers & 0xFF];
+  return grabbed && !Refused(keycode, modifiers);
 }
 
 }  // namespace platform::x11

@@ -1,8 +1,9 @@
 // The passive grab that brings every key press to the key watcher before any program sees
 // it: AnyKey with AnyModifier on the root window, the keyboard frozen at each press until
 // the watcher swallows the key or replays it. A key (or a key with some modifiers) that
-// another client has grabbed cannot be grabbed again; it is watched without swallowing, and
-// the program says so once.
+// another client has grabbed cannot be grabbed again; it is watched without swallowing. Keys
+// whose meaning a keymap change is about to give or take away are let go for a moment
+// (Lift), so that a window manager can grab them anew, while every other key stays grabbed.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,9 +25,21 @@ class KeyGrab {
   KeyGrab(const KeyGrab&) = delete;
   KeyGrab& operator=(const KeyGrab&) = delete;
 
+  // Grabs every key but those lifted.
   void Grab();
   void Ungrab();
   bool grabbed() const { return grabbed_; }
+  // Lets go of these keys, and keeps them out of every grab until Unlift.
+  void Lift(const std::bitset<256>& keycodes);
+  // Grabs the lifted keys again (when the others are grabbed).
+  void Unlift();
+  // Whether another client holds the key with these modifiers, so that it cannot be
+  // swallowed.
+  bool Refused(std::uint8_t keycode, unsigned modifiers) const {
+    return refused_[keycode][modifiers & 0xFF];
+  }
+  // Tells the user once, in plain words, that a key the program wants is another client's.
+  void SayRefusedKeyWanted(std::uint8_t keycode, unsigned modifiers);
   // Whether a press of the key with these modifiers (the core state's low byte) comes to us
   // through the grab, for an event the server made after handling our request of that
   // serial number: a key pressed just before the server took a grab or let go of it counts
@@ -38,20 +52,27 @@ class KeyGrab {
   std::bitset<256> GrabEachModifier(std::uint8_t keycode, unsigned live_modifiers);
   // The modifiers some key of the keymap sets.
   unsigned LiveModifiers() const;
-  // Says once which keys another client holds.
+  // Grabs each key of the set, each refused one with every modifier combination it can.
+  void GrabKeys(const std::bitset<256>& keycodes);
+  // Says once which keys another client holds, when asked for (QM_X11_DEBUG).
   void ReportRefused();
+  // The key with its modifiers as a user names it: "Ctrl+F10".
+  std::string NameOf(std::uint8_t keycode, unsigned modifiers) const;
 
-  // Remembers a grab or its end, from the serial number of its first request on.
-  void Note(bool grabbed);
+  // Remembers which keys are grabbed, from the serial number of the next request on.
+  void Note(const std::bitset<256>& covered);
 
   Display* display_;
   Window root_;
   bool grabbed_ = false;
-  // The last changes, newest last: the serial number from which each holds.
-  std::deque<std::pair<unsigned long, bool>> changes_;
+  std::bitset<256> lifted_;
+  // The last changes, newest last: the serial number from which each holds, and the keys
+  // grabbed from then on.
+  std::deque<std::pair<unsigned long, std::bitset<256>>> changes_;
   // Per keycode, the modifier combinations another client holds.
   std::array<std::bitset<256>, 256> refused_{};
   std::bitset<256> reported_;
+  std::bitset<256> told_;  // SayRefusedKeyWanted
 };
 
 }  // namespace platform::x11

@@ -47,6 +47,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       signal_fd_(signal_fd),
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       grab_(display_, connection_->root()),
+      keymap_rows_(display_),
       raw_keys_(display_, connection_->root()),
       keyboards_(display_),
       user_keys_(keys, layout),
@@ -163,7 +164,7 @@ void KeyWatcher::RefreshKeymap() {
   if (keymap->SameKeysAs(*layout_.snapshot())) return;
   layout_.Set(std::move(keymap));
   // A switch of the user's layout (group) changes no key: only a new mapping does.
-  if (mapping_changed) LiftGrabForKeymapChange();
+  if (mapping_changed) LiftChangedKeys();
 }
 
 void KeyWatcher::Dispatch(XEvent& event) {
@@ -180,7 +181,7 @@ void KeyWatcher::Dispatch(XEvent& event) {
       if (event.xmapping.request == MappingKeyboard) {
         keymap_notice_ = true;
         keymap_stale_ = true;
-        LiftGrabForKeymapChange();
+        LiftChangedKeys();
       }
       return;
     case GenericEvent:
@@ -258,6 +259,10 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
 }
 
 void KeyWatcher::OnRawKey(const RawKey& key) {
+  if (!key.repeat) {
+    last_key_change_ = Clock::now();
+    stuck_keys_checked_ = false;
+  }
   if (IsOwnKey(key.keycode, key.press)) {
     // A press the grab brings comes once more that way, and is let through there.
     const bool through_grab = key.press && grab_.Covers(key.keycode, grab_modifiers_, key.serial);
@@ -286,7 +291,11 @@ void KeyWatcher::OnUserRawKey(const RawKey& key) {
   }
   const bool through_grab =
       active_grab_key_ != 0 || grab_.Covers(key.keycode, grab_modifiers_, key.serial);
-  if (!through_grab) user_keys_.Observe(key.keycode, num_lock_on_);
+  if (through_grab) return;
+  const bool wanted = user_keys_.Observe(key.keycode, num_lock_on_);
+  if (wanted && grab_.Refused(key.keycode, grab_modifiers_)) {
+    grab_.SayRefusedKeyWanted(key.keycode, grab_modifiers_);
+  }
 }
 
 void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
@@ -315,10 +324,13 @@ void KeyWatcher::OnKeyboardEvent(const XEvent& event) {
   }
 }
 
-void KeyWatcher::LiftGrabForKeymapChange() {
-  grab_.Ungrab();
+void KeyWatcher::LiftGrabForKeymapChange(const std::bitset<256>& keycodes) {
+  if (keycodes.none()) return;
+  grab_.Lift(keycodes);
   regrab_at_ = Clock::now() + kRegrabDelay;
 }
+
+void KeyWatcher::LiftChangedKeys() { LiftGrabForKeymapChange(keymap_rows_.TakeChanges()); }
 
 void KeyWatcher::AwaitKeymapNotice() {
   constexpr std::chrono::milliseconds kLongest{50};
@@ -407,9 +419,11 @@ void KeyWatcher::SendHeldBackKeys() {
 }
 
 void KeyWatcher::GrabWhenSettled() {
+  if (regrab_at_ && Clock::now() >= *regrab_at_) {
+    regrab_at_.reset();
+    grab_.Unlift();
+  }
   if (!keys_wanted_ || suspended_ || playing_ || grab_.grabbed()) return;
-  if (regrab_at_ && Clock::now() < *regrab_at_) return;
-  regrab_at_.reset();
   grab_.Grab();
 }
 
@@ -500,6 +514,9 @@ void KeyWatcher::PauseBurst() {
 }
 
 void KeyWatcher::FinishBurst() {
+  // The user's keys were not watched one by one meanwhile: the watchdog counts from here.
+  last_key_change_ = Clock::now();
+  stuck_keys_checked_ = false;
   keys_.ReleaseInjected();
   burst_.Finish();
   ProcessEvents();  // the echoes of its releases are still told apart here
@@ -517,12 +534,34 @@ void KeyWatcher::CheckTimers() {
   if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
-    // Not grabbed while the keymap changes: the window manager grabs its keys again then.
-    LiftGrabForKeymapChange();
+    // Out of the grab before their keymap change: the window manager grabs its keys again
+    // then.
+    LiftGrabForKeymapChange(spares_.slots().bound_keycodes());
     spares_.Restore();
   }
   GrabWhenSettled();
+  CheckStuckKeys(now);
   WatchFocus(now);
+}
+
+void KeyWatcher::CheckStuckKeys(Clock::time_point now) {
+  if (stuck_keys_checked_ || now < last_key_change_ + kStuckKeyTime) return;
+  // While the program types, the burst's own rules hold its keys and the user's.
+  if (playing_ || burst_.active() || journal_playing_ || server_grabbed_ || holding_) return;
+  stuck_keys_checked_ = true;
+  if (KeycodesDown(display_).none()) return;
+  LetGoOfStuckKeys();
+}
+
+void KeyWatcher::LetGoOfStuckKeys() {
+  // A frozen keyboard goes on, and an active grab of ours ends (the passive grab stays).
+  XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+  XUngrabKeyboard(display_, CurrentTime);
+  active_grab_key_ = 0;
+  if (!keyboards_.devices().empty()) keyboards_.LetGo();
+  // Keys a hand holds stay down; those XTest holds are let go.
+  LetGoOfXTestKeys(display_);
+  user_keys_.Reconcile(KeycodesDown(display_));
 }
 
 void KeyWatcher::WatchFocus(Clock::time_point now) {
@@ -548,7 +587,7 @@ int KeyWatcher::PollTimeout() const {
   if (playing_ && !journal_playing_) take(burst_end_);
   if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
-  if (!playing_ && !suspended_ && !grab_.grabbed()) take(regrab_at_);
+  take(regrab_at_);
   take(focus_due_);
   // Now and then in any case, to find out that a focus hook has been installed.
   take(Clock::now() + kLongestSleep);

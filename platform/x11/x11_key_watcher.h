@@ -24,6 +24,7 @@
 #include "platform/x11/x11_key_grab.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_keyboard_layout.h"
+#include "platform/x11/x11_keymap_rows.h"
 #include "platform/x11/x11_raw_keys.h"
 #include "platform/x11/x11_spare_keycodes.h"
 #include "platform/x11/x11_user_keys.h"
@@ -40,8 +41,13 @@ class KeyWatcher {
   // Spare keycodes stay bound this long after a burst, so that the target reads every key
   // that used them first (and the next text may use them again).
   static constexpr std::chrono::milliseconds kSpareHoldTime{2000};
-  // A window manager grabs its keys again after every keymap change; our grab waits this
-  // long, so that it never takes a key the manager holds.
+  // Keys held this long with no key pressed or let go meanwhile, while nothing is typed, are
+  // stuck (a client that pressed them with XTest lost its releases, or went): the watcher
+  // lets go of whatever of the keyboard it holds, and of the keys XTest holds.
+  static constexpr std::chrono::milliseconds kStuckKeyTime{1000};
+  // A window manager grabs its keys again after every keymap change; the keys the change
+  // gave a new meaning stay out of our grab this long, so that it never takes a key the
+  // manager wants. Every other key stays grabbed: the hot key is swallowed meanwhile too.
   static constexpr std::chrono::milliseconds kRegrabDelay{500};
 
   // How often the focus is looked at while a focus (CBT) hook is installed, and how long the
@@ -87,8 +93,11 @@ class KeyWatcher {
   // Takes the modifiers, the lock keys and the user's group as the server has them now.
   void ReadKeyboardState();
   void RefreshKeymap();
-  // A window manager grabs its keys again after every keymap change: our grab waits.
-  void LiftGrabForKeymapChange();
+  // A window manager grabs its keys again after every keymap change: the keys it may want
+  // anew (those the change gave another meaning) are kept out of our grab for a while.
+  void LiftGrabForKeymapChange(const std::bitset<256>& keycodes);
+  // ... those the server's keymap has changed since the last look.
+  void LiftChangedKeys();
   // Waits a moment for the server's notice of our own keymap change, which it sends every
   // client at once: then the target has it before the keys that use it.
   void AwaitKeymapNotice();
@@ -115,6 +124,10 @@ class KeyWatcher {
   void OnSignal();
   void Suspend();
   void CheckTimers();
+  // The keyboard's watchdog of last resort: no key is left held, and no keyboard grabbed or
+  // frozen, for longer than kStuckKeyTime while the program types nothing.
+  void CheckStuckKeys(Clock::time_point now);
+  void LetGoOfStuckKeys();
   // Grabs or lets go of the keys as WatchKeys asked, and says so.
   void SettleKeysWanted();
   void WatchFocus(Clock::time_point now);
@@ -131,6 +144,7 @@ class KeyWatcher {
   int signal_fd_;
   int wake_fd_;
   KeyGrab grab_;
+  KeymapRows keymap_rows_;
   RawKeys raw_keys_;
   HeldKeyboards keyboards_;
   UserKeys user_keys_;
@@ -165,6 +179,10 @@ class KeyWatcher {
   std::optional<Clock::time_point> release_due_;
   std::optional<Clock::time_point> spare_restore_;
   std::optional<Clock::time_point> regrab_at_;
+  // The last key pressed or let go, by anyone (repeats do not count); whether the watchdog
+  // has looked at the keys since.
+  Clock::time_point last_key_change_ = Clock::now();
+  bool stuck_keys_checked_ = false;
   FocusWatch focus_watch_;
   std::optional<Clock::time_point> focus_due_;
   std::atomic<bool> journal_playing_{false};

@@ -20,8 +20,8 @@ class UserKeys {
 
   // A press through the grab; answers whether a hook swallowed it.
   bool Press(std::uint8_t keycode, bool num_lock);
-  // A press the grab did not bring.
-  void Observe(std::uint8_t keycode, bool num_lock) { Run(keycode, num_lock, true); }
+  // A press the grab did not bring; answers whether a hook wanted to swallow it.
+  bool Observe(std::uint8_t keycode, bool num_lock) { return Run(keycode, num_lock, true) != 0; }
   void Release(std::uint8_t keycode);
   // Whether the press of this key was swallowed: its release, when it comes through the
   // grab too, is then swallowed as well. Asking forgets it.

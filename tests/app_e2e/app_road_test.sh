@@ -151,6 +151,16 @@ stop_program() {
 }
 
 target_holds() { cmp -s "$target_file" "$1"; }
+# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
+expect_target() {
+  local what=$1 expected=$2
+  if wait_for 10 target_holds "$expected"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    od -c "$target_file" | head -n 10 >&2
+  fi
+}
 
 # Hot key, keyword, Enter: the expected bytes must arrive in the terminal, and the focus with it.
 expand_by_keyword() {
@@ -246,17 +256,60 @@ today_text '\r' >"$work/expected-typed.txt"
 expand_by_keyword "keystrokes, dates and letters" today "$work/expected-typed.txt"
 stop_xterm
 
+# ---- Case 2b: the hot key a moment after a text whose letters the keymap lacks: the text bound
+# keys for them when it began, and gives them back two seconds after it ended. The hot key is
+# the program's all the same, at once and at the moment the keys are given back.
+now() { date +%s.%N; }
+# Sleeps until $2 seconds after the moment $1.
+sleep_until() {
+  sleep "$(awk -v from="$1" -v after="$2" -v now="$(now)" 'BEGIN { d = from + after - now; print (d > 0 ? d : 0) }')"
+}
+hot_key_again() {
+  local name=$1
+  cp "$target_file" "$work/expected-again.txt"
+  xdotool key F10
+  if wait_for 5 program_window_focused; then
+    pass "$name: the hot key brought the keyword box"
+  else
+    fail "$name: the keyword box did not come after F10 (focus: $(focused))"
+  fi
+  sleep 0.2
+  if target_holds "$work/expected-again.txt"; then
+    pass "$name: nothing of the hot key reached the terminal"
+  else
+    fail "$name: the terminal received after the text:"
+    od -c "$target_file" | tail -n 5 >&2
+  fi
+  xdotool key Escape
+  wait_for 5 focus_is "$xterm_window" || focus_window "$xterm_window"
+}
+start_xterm again
+today_text '\r' >"$work/expected-again-text.txt"
+focus_window "$xterm_window"
+xdotool key F10
+if wait_for 5 program_window_focused; then
+  xdotool type --delay 20 today
+  xdotool key Return
+  if wait_for 10 target_holds "$work/expected-again-text.txt"; then
+    arrived=$(now)
+    wait_for 5 focus_is "$xterm_window"
+    hot_key_again "hot key at once after a text"
+    sleep_until "$arrived" 2.2
+    hot_key_again "hot key as the text's keys are given back"
+  else
+    fail "hot key after a text: the text did not arrive"
+  fi
+else
+  fail "hot key after a text: no keyword box"
+fi
+stop_xterm
+
 # ---- Case 3: an entry shortcut types its entry at once.
 start_xterm shortcut
 printf 'Best regards,\rQ. Tester' >"$work/expected-shortcut.txt"
 focus_window "$xterm_window"
 xdotool key F9
-if wait_for 10 target_holds "$work/expected-shortcut.txt"; then
-  pass "shortcut: F9 typed its entry"
-else
-  fail "shortcut: the terminal received:"
-  od -c "$target_file" | head -n 10 >&2
-fi
+expect_target "shortcut: F9 typed its entry" "$work/expected-shortcut.txt"
 stop_xterm
 
 # ---- Case 4: a second copy shows its message and ends without touching the settings.
@@ -291,6 +344,45 @@ second_status=$?
 [ "$(snapshot)" = "$before" ] && pass "second copy: the settings are untouched" ||
   fail "second copy: the settings changed"
 stop_program
+
+# ---- Case 4b: a save that fails, from a menu shortcut sent to the main window, leaves the
+# desktop's keyboard as it was. xdotool presses the keys of a window that has the focus with
+# XTest and lets them go by a message to the window, which by then has lost the focus to the
+# error box: the server would hold Ctrl and S down for good.
+gone_folder=$work/gone
+mkdir -p "$gone_folder"
+"$make_dictionary" "$gone_folder/GONE.QMD" 2 || exit 1
+printf '%s\r\n' "$gone_folder/GONE.QMD" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$gone_folder/GONE.QMD" >"$folder/HISTORY.CFG"
+start_program save-error || exit 1
+# The dictionary's folder goes (a stick pulled out): the save cannot create its file.
+rm -rf "$gone_folder"
+window=$(main_window)
+focus_window "$window"
+xdotool key --window "$window" ctrl+s
+error_box() {
+  local w
+  w=$(focused)
+  [ -n "$w" ] && [ "$w" != "$window" ] && [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$program_pid" ]
+}
+if wait_for 10 error_box; then
+  pass "save error: the error box is shown"
+  sleep 0.3
+  xdotool key Return
+else
+  fail "save error: no error box (focus: $(focused))"
+fi
+wait_for 5 main_window_shown
+start_xterm after-save-error
+focus_window "$xterm_window"
+xdotool type --delay 30 "still typing"
+printf 'still typing' >"$work/expected-after-save-error.txt"
+expect_target "save error: the keyboard types as before" "$work/expected-after-save-error.txt"
+stop_xterm
+stop_program
+# The road's own dictionary again, for the cases that follow.
+printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
 
 # ---- Case 5: the settings, PAGES.CFG and HISTORY.CFG survive a restart.
 before=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)

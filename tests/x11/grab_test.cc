@@ -141,27 +141,34 @@ TEST(X11GrabRefused, AKeyAnotherClientHoldsIsWatchedNotSwallowedAndSaidSoOnce) {
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
   const ForeignKeyGrab other(XK_F8);
   const InstalledX11Desktop desktop;
-  // The keys are grabbed once a keyboard hook wants them.
+  // The keys are grabbed once a keyboard hook wants them; that another client holds some
+  // is nothing a user can act on, so nothing is said of it then.
   ::testing::internal::CaptureStderr();
   const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
     seen.Add(vk, data);
     return vk == VK_F1 + 7 ? 1 : CallNextHookEx(0, code, vk, data);
   });
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("F8"), std::string::npos) << said;
-  const ScopedHook tell_the_test(WH_KEYBOARD, Recorder);
+  RunProgram({"xdotool", "key", "F9"});
+  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 8).size() >= 2; }))
+      << "other keys are grabbed as ever";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // The hooks want F8, which the other client holds: the user is told, in plain words.
+  ::testing::internal::CaptureStderr();
   RunProgram({"xdotool", "key", "F8"});
   EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 2; }))
       << "the hooks see its press and its release";
-  // Other keys are grabbed as ever.
-  RunProgram({"xdotool", "key", "F9"});
-  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 8).size() >= 2; }));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The key F8 is taken by another program"), std::string::npos) << said;
+  // Once: not at the next press, nor when grabbing again after a burst.
   ::testing::internal::CaptureStderr();
+  RunProgram({"xdotool", "key", "F8"});
+  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 4; }));
   keybd_event('A', 0, 0, 0);
   keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
   PumpUntil([] { return false; }, 1s);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("F8"), std::string::npos)
-      << "said once, not again when grabbing after a burst";
+  RunProgram({"xdotool", "key", "F8"});
+  EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 6; }));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said once";
 }
 
 }  // namespace

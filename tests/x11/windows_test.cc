@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/hooks.h"
@@ -107,7 +108,14 @@ TEST_F(X11Windows, AVanishedWindowFailsWhereItIsUsedAndNothingElse) {
   EXPECT_EQ(GetWindow(gone, GW_OWNER), kNoWindow);
   SetFocus(gone);
   SetForegroundWindow(gone);
+  // Windows of other programs go at any moment: their errors are expected, and silent.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // The debug reports say them.
+  setenv("QM_X11_DEBUG", "1", 1);
+  ::testing::internal::CaptureStderr();
+  SetFocus(gone);
   const std::string reported = ::testing::internal::GetCapturedStderr();
+  unsetenv("QM_X11_DEBUG");
   EXPECT_NE(reported.find("BadWindow"), std::string::npos) << reported;
 
   // The desktop carries on.
