@@ -31,6 +31,7 @@ std::string TextWithoutLetters(std::size_t length) {
 }
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::uint16_t kCtrlFlag = 0x4000;  // of a KeyCode
 bool IsLetter(char c) { return kLetters.find(c) != std::string_view::npos; }
 
 const char* NameOf(Hands::Keyboard keyboard) {
@@ -101,6 +102,42 @@ TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
     EXPECT_TRUE(hands->Key(XK_Control_L, false));
     EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
         << NoKeyIsDown().message();
+  }
+}
+
+// As a person lets go of a shortcut's modifier: a moment after the text began, and then types
+// on. The keys that follow come without it, and the program's view of the keyboard lets go
+// of it with the hand.
+TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+    if (!hands) continue;
+    Terminal terminal;
+    MainProgram& program = ListeningIn(terminal.window());
+    EXPECT_TRUE(hands->Key(XK_Control_L, true));
+    ASSERT_TRUE(
+        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+    program.TypeIt("Held", terminal.window());
+    bool typed = false;
+    std::thread user([&] {
+      std::this_thread::sleep_for(100ms);
+      typed = hands->Key(XK_Control_L, false);
+      std::this_thread::sleep_for(300ms);
+      typed = hands->Type("okthanks", 60ms) && typed;
+    });
+    EXPECT_TRUE(program.WaitForTheEndOfTyping());
+    const std::string received = terminal.WaitFor("Heldokthanks");
+    user.join();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(SameBytes("Heldokthanks", received)) << "the user's keys without Ctrl";
+    // Nor did the hooks see Ctrl with them (the program would take Ctrl+A for a shortcut).
+    std::string with_ctrl;
+    for (const std::uint16_t code : program.reported_downs()) {
+      if ((code & kCtrlFlag) != 0) with_ctrl += static_cast<char>(code & 0xFF);
+    }
+    EXPECT_EQ(with_ctrl, "") << "the user's keys reported with Ctrl";
+    EXPECT_TRUE(static_cast<bool>(NoKeyIsDown())) << NoKeyIsDown().message();
   }
 }
 
