@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "dll32/hook_messages.h"
@@ -41,7 +42,25 @@ const char* NameOf(Hands::Keyboard keyboard) {
 class UserKeys : public X11Road {
  protected:
   void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard);
+  // Runs the case once with each keyboard the server has: the program listening in a
+  // terminal, and the user's hand holding Ctrl down on that keyboard.
+  using CtrlCase = std::function<void(Hands& hands, Terminal& terminal, MainProgram& program)>;
+  void WithCtrlHeldOnEachKeyboard(const CtrlCase& run);
 };
+
+void UserKeys::WithCtrlHeldOnEachKeyboard(const CtrlCase& run) {
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+    if (!hands) continue;
+    Terminal terminal;
+    MainProgram& program = ListeningIn(terminal.window());
+    EXPECT_TRUE(hands->Key(XK_Control_L, true));
+    ASSERT_TRUE(
+        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+    run(*hands, terminal, program);
+  }
+}
 
 void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard) {
   constexpr std::string_view kUsersKeys = "qwertyuiop";
@@ -87,44 +106,28 @@ TEST_P(UserKeys, TypedOnAKeyboardDuringTypingAreNeitherLostNorInterleaved) {
 }
 
 TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
-  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
-    SCOPED_TRACE(NameOf(keyboard));
-    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
-    if (!hands) continue;
-    Terminal terminal;
-    MainProgram& program = ListeningIn(terminal.window());
-    EXPECT_TRUE(hands->Key(XK_Control_L, true));
-    ASSERT_TRUE(
-        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+  WithCtrlHeldOnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
     program.TypeIt(Expanded("Held{@CR}"), terminal.window());
     EXPECT_TRUE(program.WaitForTheEndOfTyping());
     EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
-    EXPECT_TRUE(hands->Key(XK_Control_L, false));
+    EXPECT_TRUE(hands.Key(XK_Control_L, false));
     EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
         << NoKeyIsDown().message();
-  }
+  });
 }
 
 // As a person lets go of a shortcut's modifier: a moment after the text began, and then types
 // on. The keys that follow come without it, and the program's view of the keyboard lets go
 // of it with the hand.
 TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
-  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
-    SCOPED_TRACE(NameOf(keyboard));
-    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
-    if (!hands) continue;
-    Terminal terminal;
-    MainProgram& program = ListeningIn(terminal.window());
-    EXPECT_TRUE(hands->Key(XK_Control_L, true));
-    ASSERT_TRUE(
-        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+  WithCtrlHeldOnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
     program.TypeIt("Held", terminal.window());
     bool typed = false;
     std::thread user([&] {
       std::this_thread::sleep_for(100ms);
-      typed = hands->Key(XK_Control_L, false);
+      typed = hands.Key(XK_Control_L, false);
       std::this_thread::sleep_for(300ms);
-      typed = hands->Type("okthanks", 60ms) && typed;
+      typed = hands.Type("okthanks", 60ms) && typed;
     });
     EXPECT_TRUE(program.WaitForTheEndOfTyping());
     const std::string received = terminal.WaitFor("Heldokthanks");
@@ -138,7 +141,7 @@ TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
     }
     EXPECT_EQ(with_ctrl, "") << "the user's keys reported with Ctrl";
     EXPECT_TRUE(static_cast<bool>(NoKeyIsDown())) << NoKeyIsDown().message();
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);
