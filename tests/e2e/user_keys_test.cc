@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -142,6 +143,43 @@ TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
     EXPECT_EQ(with_ctrl, "") << "the user's keys reported with Ctrl";
     EXPECT_TRUE(static_cast<bool>(NoKeyIsDown())) << NoKeyIsDown().message();
   });
+}
+
+// The user lets go of the trigger and types Shift+T at once, before the program has taken the
+// trigger's release (its loop is busy): the key is kept with its Shift and follows the text.
+TEST_P(UserKeys, AKeyTypedWithShiftAtOnceAfterTheTriggerFollowsTheTextWithShift) {
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+    if (!hands) continue;
+    Terminal terminal;
+    MainProgram& program = ListeningIn(terminal.window());
+    program.SetHotKey(platform::VK_F10);
+    const int releases = program.trigger_releases();
+    EXPECT_TRUE(hands->Key(XK_F10, true));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return program.library().HookGetFSMState() == hook_library::FSM_HOTKEYDOWN; }));
+    EXPECT_TRUE(hands->Key(XK_F10, false));
+    // Nothing of the program's runs now: the keys meet the hook between the trigger's
+    // release and the program's answer to it.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (program.library().HookGetFSMState() != hook_library::FSM_HOTKEYUP &&
+           std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(program.library().HookGetFSMState(), hook_library::FSM_HOTKEYUP);
+    EXPECT_TRUE(hands->Key(XK_Shift_L, true));
+    EXPECT_TRUE(hands->Key(XK_t, true));
+    EXPECT_TRUE(hands->Key(XK_t, false));
+    EXPECT_TRUE(hands->Key(XK_Shift_L, false));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(PumpUntil([&] { return program.trigger_releases() > releases; }));
+    program.TypeIt("Bye", terminal.window());
+    EXPECT_TRUE(program.WaitForTheEndOfTyping());
+    EXPECT_TRUE(SameBytes("ByeT", terminal.WaitFor("ByeT")));
+    EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
+        << NoKeyIsDown().message();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);
