@@ -43,24 +43,30 @@ const char* NameOf(Hands::Keyboard keyboard) {
 class UserKeys : public X11Road {
  protected:
   void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard);
-  // Runs the case once with each keyboard the server has: the program listening in a
-  // terminal, and the user's hand holding Ctrl down on that keyboard.
-  using CtrlCase = std::function<void(Hands& hands, Terminal& terminal, MainProgram& program)>;
-  void WithCtrlHeldOnEachKeyboard(const CtrlCase& run);
+  // Runs the case once with each keyboard the server has, the program listening in a
+  // terminal.
+  using KeyboardCase = std::function<void(Hands& hands, Terminal& terminal, MainProgram& program)>;
+  void OnEachKeyboard(const KeyboardCase& run);
 };
 
-void UserKeys::WithCtrlHeldOnEachKeyboard(const CtrlCase& run) {
+void UserKeys::OnEachKeyboard(const KeyboardCase& run) {
   for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
     SCOPED_TRACE(NameOf(keyboard));
     const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
     if (!hands) continue;
     Terminal terminal;
     MainProgram& program = ListeningIn(terminal.window());
-    EXPECT_TRUE(hands->Key(XK_Control_L, true));
-    ASSERT_TRUE(
-        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
     run(*hands, terminal, program);
   }
+}
+
+// The user's hand holds Ctrl down, and the program has seen it.
+bool HoldCtrl(Hands& hands) {
+  EXPECT_TRUE(hands.Key(XK_Control_L, true));
+  const bool seen =
+      PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; });
+  EXPECT_TRUE(seen) << "Ctrl held";
+  return seen;
 }
 
 void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard) {
@@ -107,7 +113,8 @@ TEST_P(UserKeys, TypedOnAKeyboardDuringTypingAreNeitherLostNorInterleaved) {
 }
 
 TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
-  WithCtrlHeldOnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+    if (!HoldCtrl(hands)) return;
     program.TypeIt(Expanded("Held{@CR}"), terminal.window());
     EXPECT_TRUE(program.WaitForTheEndOfTyping());
     EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
@@ -121,7 +128,8 @@ TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
 // on. The keys that follow come without it, and the program's view of the keyboard lets go
 // of it with the hand.
 TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
-  WithCtrlHeldOnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+    if (!HoldCtrl(hands)) return;
     program.TypeIt("Held", terminal.window());
     bool typed = false;
     std::thread user([&] {
@@ -148,18 +156,13 @@ TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
 // The user lets go of the trigger and types Shift+T at once, before the program has taken the
 // trigger's release (its loop is busy): the key is kept with its Shift and follows the text.
 TEST_P(UserKeys, AKeyTypedWithShiftAtOnceAfterTheTriggerFollowsTheTextWithShift) {
-  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
-    SCOPED_TRACE(NameOf(keyboard));
-    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
-    if (!hands) continue;
-    Terminal terminal;
-    MainProgram& program = ListeningIn(terminal.window());
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
     program.SetHotKey(platform::VK_F10);
     const int releases = program.trigger_releases();
-    EXPECT_TRUE(hands->Key(XK_F10, true));
+    EXPECT_TRUE(hands.Key(XK_F10, true));
     ASSERT_TRUE(PumpUntil(
         [&] { return program.library().HookGetFSMState() == hook_library::FSM_HOTKEYDOWN; }));
-    EXPECT_TRUE(hands->Key(XK_F10, false));
+    EXPECT_TRUE(hands.Key(XK_F10, false));
     // Nothing of the program's runs now: the keys meet the hook between the trigger's
     // release and the program's answer to it.
     const auto end = std::chrono::steady_clock::now() + 5s;
@@ -168,10 +171,10 @@ TEST_P(UserKeys, AKeyTypedWithShiftAtOnceAfterTheTriggerFollowsTheTextWithShift)
       std::this_thread::sleep_for(1ms);
     }
     ASSERT_EQ(program.library().HookGetFSMState(), hook_library::FSM_HOTKEYUP);
-    EXPECT_TRUE(hands->Key(XK_Shift_L, true));
-    EXPECT_TRUE(hands->Key(XK_t, true));
-    EXPECT_TRUE(hands->Key(XK_t, false));
-    EXPECT_TRUE(hands->Key(XK_Shift_L, false));
+    EXPECT_TRUE(hands.Key(XK_Shift_L, true));
+    EXPECT_TRUE(hands.Key(XK_t, true));
+    EXPECT_TRUE(hands.Key(XK_t, false));
+    EXPECT_TRUE(hands.Key(XK_Shift_L, false));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(PumpUntil([&] { return program.trigger_releases() > releases; }));
     program.TypeIt("Bye", terminal.window());
@@ -179,7 +182,7 @@ TEST_P(UserKeys, AKeyTypedWithShiftAtOnceAfterTheTriggerFollowsTheTextWithShift)
     EXPECT_TRUE(SameBytes("ByeT", terminal.WaitFor("ByeT")));
     EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
         << NoKeyIsDown().message();
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);
