@@ -36,7 +36,7 @@ struct HookState {
   std::atomic<ShiftFlags> triggerFlags{0};
   std::atomic<KeyCode> jammedKey{0};
   std::atomic<std::uint32_t> jamTime{0};
-  std::atomic<std::uint16_t> pendingKey{0};
+  std::atomic<KeyCode> pendingKey{0};  // with the modifiers held for it
   std::atomic<platform::HWND> callingWindow{0};
   std::atomic<Coordinate> caretX{0};
   std::atomic<Coordinate> caretY{0};

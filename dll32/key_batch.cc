@@ -88,40 +88,6 @@ void QueueFreshJammedKey(BatchBuilder& batch) {
   hookState.jammedKey = 0;
 }
 
-// An empty text types the paste keystroke Shift+Insert, once.
-HookInt BuildPasteBatch(BatchBuilder& batch) {
-  HookState& s = hookState;
-  if (s.textPos != -1) return Finish();
-  s.textPos = 0;
-  TakeHeldModifiers();
-  if (s.heldShift) batch.QueueUp(VK_SHIFT);
-  if (s.heldAlt) batch.QueueUp(VK_MENU);
-  if (s.heldCtrl) batch.QueueUp(VK_CONTROL);
-  batch.QueueDown(VK_SHIFT);
-  batch.QueueDown(platform::VK_INSERT);
-  batch.QueueUp(platform::VK_INSERT);
-  batch.QueueUp(VK_SHIFT);
-  if (s.repressShift) batch.QueueDown(VK_SHIFT);
-  if (s.repressAlt) batch.QueueDown(VK_MENU);
-  if (s.repressCtrl) batch.QueueDown(VK_CONTROL);
-  QueueFreshJammedKey(batch);
-  s.textPos = kTextSize;
-  return batch.Close();
-}
-
-HookInt EndOfText(BatchBuilder& batch) {
-  HookState& s = hookState;
-  if (s.endDone) return Finish();
-  s.endDone = true;
-  if (s.repressCtrl) batch.QueueDown(VK_CONTROL);
-  if (s.repressShift) batch.QueueDown(VK_SHIFT);
-  if (s.repressAlt) batch.QueueDown(VK_MENU);
-  QueueFreshJammedKey(batch);
-  if (batch.empty()) return Finish();
-  s.textPos = kTextSize;
-  return batch.Close();
-}
-
 struct KeyStroke {
   bool has_key = false;
   std::uint8_t vk = 0;
@@ -205,6 +171,51 @@ void QueueStroke(BatchBuilder& batch, const KeyStroke& stroke) {
   if (stroke.alt) batch.QueueUp(VK_MENU);
   if (stroke.shift) batch.QueueUp(VK_SHIFT);
   if (stroke.ctrl) batch.QueueUp(VK_CONTROL);
+}
+
+// The keys the user pressed for the text's window while the program was busy with the
+// trigger follow the text at once, in the order they were pressed and before anything the
+// user types meanwhile: the fresh jammed key, then the key kept after the trigger's release
+// with the modifiers held for it. Both come while the modifiers the user holds are still
+// let go, and are typed once.
+void QueueKeysPressedMeanwhile(BatchBuilder& batch) {
+  QueueFreshJammedKey(batch);
+  const KeyCode kept = hookState.pendingKey.exchange(0);
+  if (kept != 0) QueueStroke(batch, KeyStrokeOfKeyCode(kept));
+}
+
+// An empty text types the paste keystroke Shift+Insert, once.
+HookInt BuildPasteBatch(BatchBuilder& batch) {
+  HookState& s = hookState;
+  if (s.textPos != -1) return Finish();
+  s.textPos = 0;
+  TakeHeldModifiers();
+  if (s.heldShift) batch.QueueUp(VK_SHIFT);
+  if (s.heldAlt) batch.QueueUp(VK_MENU);
+  if (s.heldCtrl) batch.QueueUp(VK_CONTROL);
+  batch.QueueDown(VK_SHIFT);
+  batch.QueueDown(platform::VK_INSERT);
+  batch.QueueUp(platform::VK_INSERT);
+  batch.QueueUp(VK_SHIFT);
+  QueueKeysPressedMeanwhile(batch);
+  if (s.repressShift) batch.QueueDown(VK_SHIFT);
+  if (s.repressAlt) batch.QueueDown(VK_MENU);
+  if (s.repressCtrl) batch.QueueDown(VK_CONTROL);
+  s.textPos = kTextSize;
+  return batch.Close();
+}
+
+HookInt EndOfText(BatchBuilder& batch) {
+  HookState& s = hookState;
+  if (s.endDone) return Finish();
+  s.endDone = true;
+  QueueKeysPressedMeanwhile(batch);
+  if (s.repressCtrl) batch.QueueDown(VK_CONTROL);
+  if (s.repressShift) batch.QueueDown(VK_SHIFT);
+  if (s.repressAlt) batch.QueueDown(VK_MENU);
+  if (batch.empty()) return Finish();
+  s.textPos = kTextSize;
+  return batch.Close();
 }
 
 }  // namespace

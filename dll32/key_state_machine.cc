@@ -115,12 +115,27 @@ LRESULT OnHotKeyDown(const KeyEventData& key, int code, WPARAM wparam, LPARAM lp
   return kSwallow;
 }
 
+// The modifiers the user's hands hold with a key: a modifier swallowed after the trigger
+// never reaches the target's key state, so the keyboard's own state says.
+ShiftFlags HeldShiftFlags(LPARAM lparam) {
+  ShiftFlags flags = 0;
+  if (platform::GetAsyncKeyState(platform::VK_SHIFT) < 0) flags |= kShiftFlag;
+  if (platform::GetAsyncKeyState(platform::VK_CONTROL) < 0) flags |= kCtrlFlag;
+  if ((static_cast<std::uint32_t>(lparam) & platform::kKeyDataAltDown) != 0 ||
+      platform::GetAsyncKeyState(platform::VK_MENU) < 0) {
+    flags |= kAltFlag;
+  }
+  return flags;
+}
+
 // Between the trigger's release and the start of typing nothing reaches the applications;
-// the first key pressed is kept, to be typed again after the text.
-LRESULT OnHotKeyUp(const KeyEventData& key) {
-  if (key.up()) return kSwallow;
-  std::uint16_t none = 0;
-  if (!hookState.pendingKey.compare_exchange_strong(none, key.vk)) BeepRefused();
+// the first key pressed is kept with the modifiers held for it, to be typed after the text.
+// A modifier is no key of its own: it only goes with the key it is held for.
+LRESULT OnHotKeyUp(const KeyEventData& key, LPARAM lparam) {
+  if (key.up() || IsModifier(key.vk)) return kSwallow;
+  KeyCode none = 0;
+  const KeyCode kept = PackKeyCode(key.vk, HeldShiftFlags(lparam));
+  if (!hookState.pendingKey.compare_exchange_strong(none, kept)) BeepRefused();
   return kSwallow;
 }
 
@@ -139,7 +154,7 @@ LRESULT RunStateMachine(int code, WPARAM wparam, LPARAM lparam) {
       if (NoteTypedEventCameThrough(key.vk, !key.up())) EndTypingWhenDrained();
       return Pass(code, wparam, lparam);
     case FSM_HOTKEYUP:
-      return OnHotKeyUp(key);
+      return OnHotKeyUp(key, lparam);
     case FSM_HOTKEYDOWN:
       return OnHotKeyDown(key, code, wparam, lparam);
     case FSM_LISTEN:

@@ -32,7 +32,8 @@ void CheckFocusWait();
 // The key state machine saw a key event while typing; true when it was the last event typed.
 bool NoteTypedEventCameThrough(unsigned vk, bool down);
 // Ends FSM_ENDTYPING when the last typed event has come through or the time limit has
-// passed: the state after typing, and UM_RETYPEKEY with the key kept meanwhile.
+// passed: the state after typing, and UM_RETYPEKEY with the key still kept (none once the
+// text's end has typed it).
 void EndTypingWhenDrained();
 
 platform::LRESULT Playback(int code, platform::WPARAM wparam, platform::LPARAM lparam) noexcept;

@@ -534,6 +534,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   // The desktop told of another program's activation (WM_ACTIVATEAPP) before Qt did: Qt's
   // report of it is the same deactivation.
   bool early_deactivation_ = false;
+  // Key downs the program took as triggers, and their count when the typing timer started.
+  std::uint32_t trigger_count_ = 0;
+  std::uint32_t typing_trigger_ = 0;
   // The entry commands come with the entry editor.
   bool entry_commands_available_ = false;
 };

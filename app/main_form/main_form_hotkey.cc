@@ -144,7 +144,8 @@ platform::LRESULT TMainForm::HandleHookKey(engine::KeyCode code, unsigned kind,
       if (key_index > 0) entry = KeyListEntry(key_index);
     }
   }
-  // 3. A key down or up of the program's: swallowed.
+  // 3. A key down or up of the program's: swallowed (a key down is a new trigger).
+  if (kind == engine::kHookKeyDown) ++trigger_count_;
   if (kind != engine::kHookKeyTriggerReleased) return 1;
   TriggerReleased(code, link_answer, file_shortcut, entry, key_index,
                   engine::TriggerReleaseWindow(lparam));

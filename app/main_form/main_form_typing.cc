@@ -70,6 +70,7 @@ void TMainForm::TypeItBtnClick() {
 }
 
 void TMainForm::StartTyping() {
+  typing_trigger_ = trigger_count_;
   TypingState = 0;
   Timer1.start();
   Timer1Timer();
@@ -112,9 +113,13 @@ void TMainForm::Timer1Timer() {
       Timer1.start();
       break;
     }
-    case 3:
-      if (hook_.HookGetFSMState() == hook_library::FSM_TYPING) {
-        TypingState = 2;  // typing started again
+    case 3: {
+      // Typing started again, or the hook library has typed the text since the last look
+      // (QM32DLL types it whole between two ticks): back to waiting until it has drained, so
+      // that the end is told after the last key and the key state is left to the library.
+      const std::int16_t state = hook_.HookGetFSMState();
+      if (state == hook_library::FSM_TYPING || state == hook_library::FSM_ENDTYPING) {
+        TypingState = 2;
       } else {
         link_.OnTransferDone();
         SetTopmost(*this, false);
@@ -123,8 +128,11 @@ void TMainForm::Timer1Timer() {
       }
       Timer1.start();
       break;
+    }
     default:
-      hook_.HookSetFSMState(hook_library::FSM_LISTEN);
+      // A trigger that came since this text was handed over has set the key state its road
+      // needs (the keyword box keeps the hook quiet): it is not this text's to change.
+      if (trigger_count_ == typing_trigger_) hook_.HookSetFSMState(hook_library::FSM_LISTEN);
       TypingState = 4;
       break;
   }

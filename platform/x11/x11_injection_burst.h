@@ -43,6 +43,7 @@ class InjectionBurst {
   // After Finish and ForgetEchoes.
   void Close();
   bool HoldsKeys() const { return plan_ && plan_->HoldsKeys(); }
+  std::bitset<256> TakeGivenBack() { return plan_ ? plan_->TakeGivenBack() : std::bitset<256>{}; }
 
   // While the key watcher keeps its grab (a journal plays): each key event is sent on its
   // own and handed to sent_one, which waits until the server has let it through; nothing

@@ -26,6 +26,10 @@ InjectionPlan::InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t 
 
 void InjectionPlan::Add(std::uint8_t vk, bool down, const SpareFinder& spares,
                         std::vector<XKeyAction>& out) {
+  if (down && GiveBack(vk == VK_MENU ? alt_ : keymap_->KeycodeOf(vk), out)) {
+    windows_down_[vk] = true;
+    return;
+  }
   if (vk == VK_MENU) {
     AddAlt(down, spares, out);
     windows_down_[vk] = down;
@@ -81,6 +85,7 @@ void InjectionPlan::AddAlt(bool down, const SpareFinder& spares, std::vector<XKe
       break;
     case AltState::kUp:
       LetGoOfForeignKey(alt_, out);
+      given_up_[alt_] = true;
       break;
     case AltState::kAltGr:
       break;
@@ -127,9 +132,29 @@ void InjectionPlan::ReleaseKey(std::uint8_t vk, std::vector<XKeyAction>& out) {
   const std::uint8_t keycode = keymap_->KeycodeOf(vk);
   if (keycode != 0 && !pressed_[keycode]) {
     LetGoOfForeignKey(keycode, out);
+    given_up_[keycode] = true;
     return;
   }
   Release(keycode, out);
+}
+
+std::bitset<256> InjectionPlan::TakeGivenBack() {
+  const std::bitset<256> keys = given_back_;
+  given_back_.reset();
+  return keys;
+}
+
+bool InjectionPlan::GiveBack(std::uint8_t keycode, std::vector<XKeyAction>& out) {
+  if (keycode == 0 || !given_up_[keycode] || pressed_[keycode]) return false;
+  // The program presses again a key of the user's it let go for the text (the typing engine
+  // does so with the modifiers the user still holds): the press gives the server back the
+  // user's hold, and the key stays the user's. The plan does not hold it, so nothing lets go
+  // of it under the user's hand, and the hand's release is its end.
+  given_up_[keycode] = false;
+  given_back_[keycode] = true;
+  held_elsewhere_[keycode] = true;
+  out.push_back({XKeyAction::Kind::kPress, keycode});
+  return true;
 }
 
 void InjectionPlan::LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyAction>& out) {
@@ -232,6 +257,7 @@ void InjectionPlan::Finish(std::vector<XKeyAction>& out) {
   LockGroup(base_group_, out);
   windows_down_.reset();
   tapped_.reset();
+  given_up_.reset();
   alt_state_ = AltState::kUp;
   numpad_code_ = 0;
 }

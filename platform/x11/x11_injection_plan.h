@@ -7,7 +7,8 @@
 // - Ctrl+Alt stands for AltGr: a key pressed with both types its AltGr level when the key
 //   has one (Ctrl and Alt are let go on the X side meanwhile).
 // - A key the keymap lacks (F13, ...) is typed on a spare keycode bound to its keysym.
-// Nothing it presses is left down: Finish lets go of everything at the end of a burst.
+// Nothing it presses is left down: Finish lets go of everything at the end of a burst. A key
+// of the user's that it let go for the text and is asked to press again is the user's again.
 #pragma once
 
 #include <bitset>
@@ -52,6 +53,9 @@ class InjectionPlan {
   // The end: lets go of every key still pressed, puts the group back.
   void Finish(std::vector<XKeyAction>& out);
   bool HoldsKeys() const { return !pressed_order_.empty(); }
+  // The keys pressed again for the user since the last call: XTest's keyboard holds them for
+  // the user's hand, until the hand lets go.
+  std::bitset<256> TakeGivenBack();
   const std::bitset<256>& pressed() const { return pressed_; }
 
  private:
@@ -75,6 +79,9 @@ class InjectionPlan {
   void Press(std::uint8_t keycode, std::vector<XKeyAction>& out);
   void Release(std::uint8_t keycode, std::vector<XKeyAction>& out);
   void LetGoOfForeignKey(std::uint8_t keycode, std::vector<XKeyAction>& out);
+  // A press of a key given up (below): pressed for the user, not held by the plan; false
+  // for any other key.
+  bool GiveBack(std::uint8_t keycode, std::vector<XKeyAction>& out);
 
   std::shared_ptr<const Keymap> keymap_;
   std::uint8_t base_group_;
@@ -83,6 +90,9 @@ class InjectionPlan {
   std::bitset<256> held_elsewhere_;
   std::bitset<256> windows_down_;
   std::bitset<256> tapped_;  // typed whole at their press: their release does nothing
+  // Keys of the user's that the program let go (a modifier held when the text began).
+  std::bitset<256> given_up_;
+  std::bitset<256> given_back_;
   std::bitset<256> pressed_;
   std::vector<std::uint8_t> pressed_order_;
   AltState alt_state_ = AltState::kUp;

@@ -14,7 +14,9 @@ bool IsLockKey(int vk) { return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK
 bool KeyState::Apply(KeySource source, std::uint8_t vk, bool down) {
   auto& table = source == KeySource::kUser ? user_ : injected_;
   const bool was_down = table[vk].exchange(down ? 1 : 0) != 0;
-  if (source == KeySource::kInjected && !down) user_[vk] = 0;
+  // A key is up once either side lets go of it: the program's release of a key the user
+  // holds, or the user's release of a key the program pressed again for them after a text.
+  if (!down) (source == KeySource::kInjected ? user_ : injected_)[vk] = 0;
   if (down && !was_down && !IsLockKey(vk)) toggled_[vk] ^= 1;
   return was_down;
 }

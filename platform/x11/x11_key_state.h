@@ -16,7 +16,8 @@ class KeyState {
  public:
   // Records an event; answers whether the key was down before (from that source). The
   // program letting go of a key the user holds makes it up, as on Windows, until the next
-  // look at the keyboard (Reconcile in the key watcher) finds it still held.
+  // look at the keyboard (Reconcile in the key watcher) finds it still held; the user letting
+  // go of a key the program pressed makes it up too, as on Windows.
   bool Apply(KeySource source, std::uint8_t vk, bool down);
   // Forgets every injected key (they have been let go).
   void ReleaseInjected();

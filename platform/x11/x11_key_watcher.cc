@@ -1,6 +1,7 @@
 #include "platform/x11/x11_key_watcher.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -129,6 +130,7 @@ void KeyWatcher::SettleKeysWanted() {
 void KeyWatcher::Run() {
   while (!stopping_) {
     ProcessEvents();
+    LetGoOfKeysGivenBack();
     PlayQueued();
     CheckTimers();
     SettleKeysWanted();
@@ -458,6 +460,13 @@ void KeyWatcher::TakeServer() {
   // with XTest wait), and the keyboards' keys come here, to be sent after it.
   XGrabServer(display_);
   server_grabbed_ = true;
+  // A key swallowed a moment ago (one the user pressed after the trigger) holds the keyboard
+  // frozen in our grab: the burst's keys would queue behind it and come to the grab, not to
+  // the focus. The grab ends first; what the keyboard queued goes to the focus.
+  if (active_grab_key_ != 0) {
+    XUngrabKeyboard(display_, CurrentTime);
+    active_grab_key_ = 0;
+  }
   spares_.AlsoWriteTo(keyboards_.Hold());
   // No other key can come now: the echoes of the burst's own keys and of its modifiers would
   // only flood this connection while the burst is sent.
@@ -501,6 +510,7 @@ void KeyWatcher::PauseBurst() {
   if (!keyboards_.devices().empty()) LetGoOfKeyboards();
   ProcessEvents();  // the burst's own echoes are still told apart here
   burst_.ForgetEchoes();
+  given_back_ |= burst_.TakeGivenBack();
   playing_ = false;
   burst_end_.reset();
   // The keys the burst holds are the program's, not the user's.
@@ -524,6 +534,17 @@ void KeyWatcher::FinishBurst() {
   release_due_.reset();
   user_keys_.Reconcile(KeycodesDown(display_));
   if (!spares_.slots().empty()) spare_restore_ = Clock::now() + kSpareHoldTime;
+}
+
+void KeyWatcher::LetGoOfKeysGivenBack() {
+  if (playing_ || given_back_.none()) return;
+  const std::bitset<256> let_go = given_back_ & ~KeycodesDown(display_);
+  for (std::size_t keycode = 0; keycode < let_go.size(); ++keycode) {
+    if (let_go[keycode]) {
+      XTestFakeKeyEvent(display_, static_cast<unsigned>(keycode), False, CurrentTime);
+    }
+  }
+  given_back_ &= ~let_go;
 }
 
 void KeyWatcher::CheckTimers() {

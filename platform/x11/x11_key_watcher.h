@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -121,6 +122,10 @@ class KeyWatcher {
   void PauseBurst();
   // Every key the program pressed let go: the burst is over.
   void FinishBurst();
+  // A key XTest pressed again for the user's hand stays XTest's until the hand lets go; then
+  // XTest lets go too (the server has the key up already), or the server would drop XTest's
+  // next press of it, as the press of a modifier that is down.
+  void LetGoOfKeysGivenBack();
   void OnSignal();
   void Suspend();
   void CheckTimers();
@@ -174,6 +179,7 @@ class KeyWatcher {
   // from a held keyboard), in order.
   std::vector<std::pair<std::uint8_t, bool>> held_back_;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
+  std::bitset<256> given_back_;       // LetGoOfKeysGivenBack
   bool playing_ = false;              // a burst is being played: our grab is lifted
   std::optional<Clock::time_point> burst_end_;
   std::optional<Clock::time_point> release_due_;

@@ -418,6 +418,56 @@ else
   fail "placement: shown $first_shown, then $second_shown"
 fi
 
+# ---- Case 7: the keyboard as a person uses it around entry shortcuts, by keystrokes.
+keyboard_dictionary() {
+  local file=$folder/KEYS$1.QMD
+  shift
+  "$make_dictionary" "$file" 0 "$@" || exit 1
+  printf '%s\r\n' "$file" >"$folder/PAGES.CFG"
+  printf '%s\r\n' "$file" >"$folder/HISTORY.CFG"
+}
+
+keyboard_dictionary 1 apple Ctrl+A Apple bye Ctrl+Q "Bye now"
+start_program keyboard || exit 1
+# Ctrl let go after its letter, and typing goes on a moment later: nothing of it with Ctrl.
+start_xterm modifier
+focus_window "$xterm_window"
+xdotool keydown ctrl
+sleep 0.1
+xdotool keydown a
+sleep 0.08
+xdotool keyup a
+sleep 0.1
+xdotool keyup ctrl
+sleep 0.3
+xdotool type --delay 60 "ok thanks"
+printf 'Appleok thanks' >"$work/expected-modifier.txt"
+expect_target "a shortcut's Ctrl let go after its letter: what follows comes without it" \
+  "$work/expected-modifier.txt"
+stop_xterm
+# Shift and a letter at once after the shortcut: the letter follows the text, with Shift.
+start_xterm kept
+focus_window "$xterm_window"
+xdotool keydown ctrl keydown q keyup q keyup ctrl keydown shift key t keyup shift
+printf 'Bye nowT' >"$work/expected-kept.txt"
+expect_target "a key pressed with Shift at once after a shortcut follows the text with Shift" \
+  "$work/expected-kept.txt"
+stop_xterm
+stop_program
+
+# A plain letter as a shortcut, typed among other letters: the text, then the letters after
+# it in their order.
+keyboard_dictionary 2 letter A Apple
+start_program letter || exit 1
+start_xterm letter
+focus_window "$xterm_window"
+xdotool type --delay 15 "and."
+printf 'Applend.' >"$work/expected-letter.txt"
+expect_target "a letter shortcut among letters: the letters after the text, in order" \
+  "$work/expected-letter.txt"
+stop_xterm
+stop_program
+
 log "$passed passed, $failed failed"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

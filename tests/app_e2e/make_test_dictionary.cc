@@ -1,9 +1,10 @@
 // Writes a dictionary for the main program's end-to-end tests and its benchmark, through the
 // engine's own writer, so the program reads exactly what the user's files hold.
 //
-//   make_test_dictionary FILE [FILLER_COUNT]
+//   make_test_dictionary FILE [FILLER_COUNT [KEYWORD SHORTCUT TEXT]...]
 //
-// The file holds the road's entries (below) and FILLER_COUNT further entries "filler00001"...
+// The file holds the road's entries (below), FILLER_COUNT further entries "filler00001"...,
+// and the entries given by keyword, shortcut key name (or "") and text.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -64,11 +65,11 @@ std::unique_ptr<engine::TDictionaryItem> MakeItem(std::string_view keyword,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s FILE [FILLER_COUNT]\n", argv[0]);
+  if (argc < 2 || (argc > 3 && (argc - 3) % 3 != 0)) {
+    std::fprintf(stderr, "usage: %s FILE [FILLER_COUNT [KEYWORD SHORTCUT TEXT]...]\n", argv[0]);
     return 2;
   }
-  const long fillers = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 0;
+  const long fillers = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 0;
   if (fillers < 0 || fillers > 100000) {
     std::fprintf(stderr, "%s: FILLER_COUNT must be 0 to 100000\n", argv[0]);
     return 2;
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
       std::snprintf(keyword, sizeof keyword, "filler%05ld", i);
       dictionary.AddItem(MakeItem(keyword, "Filler entry", 0,
                                   std::string("Filler text number ") + keyword + "\r\n"));
+    }
+    for (int i = 3; i + 2 < argc; i += 3) {
+      const std::string_view shortcut = argv[i + 1];
+      const engine::KeyCode code =
+          shortcut.empty() ? engine::KeyCode{0} : engine::ParseKeyName(shortcut);
+      dictionary.AddItem(MakeItem(argv[i], "Given entry", code, argv[i + 2]));
     }
     platform::TFileStream file(argv[1], platform::TFileStream::Mode::kCreate);
     dictionary.SaveToStream(file);

@@ -50,14 +50,19 @@ class ExpansionRoadTest : public HookLibraryTest {
     library().DisplayText(text, released_in_, FSM_LISTEN, 0);
     desktop().SetFocus(released_in_);
     if (library().GetFSMState() == FSM_QUIET) library().SetFSMState(FSM_LISTEN);
-    desktop().TakeMessage(released_in_, 0x000F);  // the target goes on taking messages
     ASSERT_TRUE(desktop().RunUntilIdle());
-    for (int tick = 0; tick < 10; ++tick) {
+    // The typing timer's ticks, each followed by the messages posted meanwhile: it waits
+    // (and lets QM32DLL start) while typing or draining, and ends after two looks that find
+    // neither.
+    int idle_looks = 0;
+    for (int tick = 0; tick < 20 && idle_looks < 2; ++tick) {
+      const bool waiting = idle_looks == 0;
       const int state = library().GetFSMState();
-      if (state != FSM_TYPING && state != FSM_ENDTYPING) break;
-      library().WaitingForInsertDone();
+      idle_looks = state == FSM_TYPING || state == FSM_ENDTYPING ? 0 : idle_looks + 1;
+      if (waiting) library().WaitingForInsertDone();
       ASSERT_TRUE(desktop().RunUntilIdle());
     }
+    EXPECT_EQ(idle_looks, 2) << "the typing timer never ended";
     library().SetFSMState(FSM_LISTEN);
   }
 

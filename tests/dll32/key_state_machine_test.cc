@@ -253,8 +253,10 @@ TEST_P(KeyStateMachineTest, AfterTheTriggerEveryKeyIsSwallowedAndTheFirstIsKept)
   desktop().UserKeyDown('X');  // its auto-repeat beeps
   desktop().UserKeyUp('X');
   desktop().UserPress('Y');
+  // A modifier is no key of its own: it goes with the key it is held for, and is neither
+  // kept nor refused.
   desktop().UserPress(platform::VK_SHIFT);
-  EXPECT_EQ(desktop().beeps().size(), 3u);
+  EXPECT_EQ(desktop().beeps().size(), 2u);
   EXPECT_TRUE(desktop().window(target_).key_messages().empty());
   EXPECT_TRUE(main_stub_.received.empty());
   EXPECT_EQ(library().GetFSMState(), FSM_HOTKEYUP);

@@ -121,7 +121,9 @@ TEST_P(TypingDrainTest, AKeyAfterTheTimeLimitBelongsToTheStateAfterTyping) {
 }
 
 // The first key pressed after the trigger's release is typed again after the text, once; it
-// never lands inside the text.
+// never lands inside the text. The library types it at the text's end, so that the main
+// program has nothing left to type again (a key typed by the main program at the drain could
+// come after the user's next keys).
 TEST_P(TypingDrainTest, TheKeyPressedAfterTheTriggerIsTypedAfterTheText) {
   library().SetFSMState(FSM_LISTEN);
   PressTrigger();
@@ -129,8 +131,24 @@ TEST_P(TypingDrainTest, TheKeyPressedAfterTheTriggerIsTypedAfterTheText) {
   desktop().UserPress('Q');
   EXPECT_EQ(TypeText("ab"), FSM_LISTEN);
   ASSERT_EQ(main_stub_.Of(UM_RETYPEKEY).size(), 1u);
-  EXPECT_EQ(main_stub_.Of(UM_RETYPEKEY)[0].wparam, 0x51u);
+  EXPECT_EQ(main_stub_.Of(UM_RETYPEKEY)[0].wparam, 0u);
   EXPECT_EQ(TargetText(), "abq");
+  ExpectNoKeyDown();
+}
+
+// Shift pressed at once after the trigger, for the key that follows: the modifier is no key
+// of its own, and the key keeps it.
+TEST_P(TypingDrainTest, AKeyPressedWithAModifierAfterTheTriggerIsTypedWithIt) {
+  library().SetFSMState(FSM_LISTEN);
+  PressTrigger();
+  desktop().UserKeyDown(platform::VK_SHIFT);
+  desktop().UserPress('T');
+  desktop().UserKeyUp(platform::VK_SHIFT);
+  desktop().ClearBeeps();
+  desktop().UserPress('U');  // a second key: refused, as before
+  EXPECT_EQ(desktop().beeps().size(), 1u);
+  EXPECT_EQ(TypeText("ab"), FSM_LISTEN);
+  EXPECT_EQ(TargetText(), "abT");
   ExpectNoKeyDown();
 }
 

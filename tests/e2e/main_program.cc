@@ -42,9 +42,12 @@ bool TypingTimer::Tick() {
       library_.HookWaitingForInsertDone();
       return false;
     }
-    case Step::kEnded:
-      step_ = library_.HookGetFSMState() == FSM_TYPING ? Step::kWaiting : Step::kListen;
+    case Step::kEnded: {
+      // Typing started again, or typed whole since the last look and still draining.
+      const std::int16_t state = library_.HookGetFSMState();
+      step_ = state == FSM_TYPING || state == FSM_ENDTYPING ? Step::kWaiting : Step::kListen;
       return false;
+    }
     case Step::kListen:
       library_.HookSetFSMState(FSM_LISTEN);
       step_ = Step::kStopped;

@@ -6,6 +6,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "dll32/hook_messages.h"
@@ -31,6 +33,7 @@ std::string TextWithoutLetters(std::size_t length) {
 }
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::uint16_t kCtrlFlag = 0x4000;  // of a KeyCode
 bool IsLetter(char c) { return kLetters.find(c) != std::string_view::npos; }
 
 const char* NameOf(Hands::Keyboard keyboard) {
@@ -40,7 +43,31 @@ const char* NameOf(Hands::Keyboard keyboard) {
 class UserKeys : public X11Road {
  protected:
   void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard);
+  // Runs the case once with each keyboard the server has, the program listening in a
+  // terminal.
+  using KeyboardCase = std::function<void(Hands& hands, Terminal& terminal, MainProgram& program)>;
+  void OnEachKeyboard(const KeyboardCase& run);
 };
+
+void UserKeys::OnEachKeyboard(const KeyboardCase& run) {
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
+    if (!hands) continue;
+    Terminal terminal;
+    MainProgram& program = ListeningIn(terminal.window());
+    run(*hands, terminal, program);
+  }
+}
+
+// The user's hand holds Ctrl down, and the program has seen it.
+bool HoldCtrl(Hands& hands) {
+  EXPECT_TRUE(hands.Key(XK_Control_L, true));
+  const bool seen =
+      PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; });
+  EXPECT_TRUE(seen) << "Ctrl held";
+  return seen;
+}
 
 void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard) {
   constexpr std::string_view kUsersKeys = "qwertyuiop";
@@ -86,22 +113,76 @@ TEST_P(UserKeys, TypedOnAKeyboardDuringTypingAreNeitherLostNorInterleaved) {
 }
 
 TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {
-  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
-    SCOPED_TRACE(NameOf(keyboard));
-    const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
-    if (!hands) continue;
-    Terminal terminal;
-    MainProgram& program = ListeningIn(terminal.window());
-    EXPECT_TRUE(hands->Key(XK_Control_L, true));
-    ASSERT_TRUE(
-        PumpUntil([] { return (platform::GetAsyncKeyState(platform::VK_CONTROL) & 0x8000) != 0; }));
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+    if (!HoldCtrl(hands)) return;
     program.TypeIt(Expanded("Held{@CR}"), terminal.window());
     EXPECT_TRUE(program.WaitForTheEndOfTyping());
     EXPECT_EQ(terminal.WaitFor("Held\r"), "Held\r") << "typed without the user's Ctrl";
-    EXPECT_TRUE(hands->Key(XK_Control_L, false));
+    EXPECT_TRUE(hands.Key(XK_Control_L, false));
     EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
         << NoKeyIsDown().message();
-  }
+  });
+}
+
+// As a person lets go of a shortcut's modifier: a moment after the text began, and then types
+// on. The keys that follow come without it, and the program's view of the keyboard lets go
+// of it with the hand.
+TEST_P(UserKeys, AModifierLetGoAfterTheTextStartsIsUpForTheKeysThatFollow) {
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+    if (!HoldCtrl(hands)) return;
+    program.TypeIt("Held", terminal.window());
+    bool typed = false;
+    std::thread user([&] {
+      std::this_thread::sleep_for(100ms);
+      typed = hands.Key(XK_Control_L, false);
+      std::this_thread::sleep_for(300ms);
+      typed = hands.Type("okthanks", 60ms) && typed;
+    });
+    EXPECT_TRUE(program.WaitForTheEndOfTyping());
+    const std::string received = terminal.WaitFor("Heldokthanks");
+    user.join();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(SameBytes("Heldokthanks", received)) << "the user's keys without Ctrl";
+    // Nor did the hooks see Ctrl with them (the program would take Ctrl+A for a shortcut).
+    std::string with_ctrl;
+    for (const std::uint16_t code : program.reported_downs()) {
+      if ((code & kCtrlFlag) != 0) with_ctrl += static_cast<char>(code & 0xFF);
+    }
+    EXPECT_EQ(with_ctrl, "") << "the user's keys reported with Ctrl";
+    EXPECT_TRUE(static_cast<bool>(NoKeyIsDown())) << NoKeyIsDown().message();
+  });
+}
+
+// The user lets go of the trigger and types Shift+T at once, before the program has taken the
+// trigger's release (its loop is busy): the key is kept with its Shift and follows the text.
+TEST_P(UserKeys, AKeyTypedWithShiftAtOnceAfterTheTriggerFollowsTheTextWithShift) {
+  OnEachKeyboard([](Hands& hands, Terminal& terminal, MainProgram& program) {
+    program.SetHotKey(platform::VK_F10);
+    const int releases = program.trigger_releases();
+    EXPECT_TRUE(hands.Key(XK_F10, true));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return program.library().HookGetFSMState() == hook_library::FSM_HOTKEYDOWN; }));
+    EXPECT_TRUE(hands.Key(XK_F10, false));
+    // Nothing of the program's runs now: the keys meet the hook between the trigger's
+    // release and the program's answer to it.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (program.library().HookGetFSMState() != hook_library::FSM_HOTKEYUP &&
+           std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(program.library().HookGetFSMState(), hook_library::FSM_HOTKEYUP);
+    EXPECT_TRUE(hands.Key(XK_Shift_L, true));
+    EXPECT_TRUE(hands.Key(XK_t, true));
+    EXPECT_TRUE(hands.Key(XK_t, false));
+    EXPECT_TRUE(hands.Key(XK_Shift_L, false));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(PumpUntil([&] { return program.trigger_releases() > releases; }));
+    program.TypeIt("Bye", terminal.window());
+    EXPECT_TRUE(program.WaitForTheEndOfTyping());
+    EXPECT_TRUE(SameBytes("ByeT", terminal.WaitFor("ByeT")));
+    EXPECT_TRUE(PumpUntil([] { return static_cast<bool>(NoKeyIsDown()); }, 2s))
+        << NoKeyIsDown().message();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UserKeys, ::testing::ValuesIn(AllRoads()), RoadName);

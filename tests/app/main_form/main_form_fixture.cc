@@ -16,8 +16,6 @@
 namespace main_form_test {
 namespace {
 
-// The target program's window takes a message from its queue, as a running program does.
-constexpr platform::UINT kSomeMessage = 0x000F;
 constexpr int kMaxTimerTicks = 1000;
 
 void Link(const std::string& from, const std::string& to) {
@@ -222,14 +220,18 @@ void MainFormTest::PressKey(std::uint8_t vk) {
 
 void MainFormTest::RunDesktop() { ASSERT_TRUE(desktop_->RunUntilIdle()); }
 
+bool MainFormTest::TypingTick() {
+  if (!form_->Timer1.isActive()) return false;
+  form_->Timer1Timer();
+  // Between two ticks the program's loop delivers what was posted to its windows (QM32DLL's
+  // start of playback) and the desktop plays what is queued.
+  RunDesktop();
+  return true;
+}
+
 int MainFormTest::RunTypingTimer() {
   int ticks = 0;
-  while (form_->Timer1.isActive() && ticks < kMaxTimerTicks) {
-    desktop_->TakeMessage(target_, kSomeMessage);
-    RunDesktop();
-    form_->Timer1Timer();
-    ++ticks;
-  }
+  while (ticks < kMaxTimerTicks && TypingTick()) ++ticks;
   RunDesktop();
   EXPECT_FALSE(form_->Timer1.isActive()) << "the typing timer never stopped";
   return ticks;

@@ -121,8 +121,10 @@ class MainFormTest : public ::testing::Test {
   void PressKey(std::uint8_t vk);
   void PressHotKey() { PressKey(platform::VK_F10); }
   void RunDesktop();
-  // Runs the typing timer tick by tick, the desktop and the target going on between ticks,
-  // until it stops; answers the ticks run.
+  // One tick of the typing timer as the program's loop runs it: the tick, then the messages
+  // posted meanwhile; false when the timer had stopped.
+  bool TypingTick();
+  // Runs the typing timer tick by tick until it stops; answers the ticks run.
   int RunTypingTimer();
   // Puts a text into the keyword box as if typed.
   void TypeKeyword(const std::string& text);

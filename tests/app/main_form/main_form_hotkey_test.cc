@@ -153,6 +153,24 @@ TEST_F(HotKeyRoadTest, AnEntryShortcutTypesItsEntryAtOnceWithoutTheWindow) {
   EXPECT_FALSE(form.TypeItBtn->isEnabled());
 }
 
+// The user lets go of the shortcut and types on at once, before the program has taken the
+// shortcut's release: the key follows the entry's text, with its Shift.
+TEST_F(HotKeyRoadTest, AKeyTypedAtOnceAfterAnEntryShortcutFollowsTheTextWithItsModifiers) {
+  app::TMainForm& form = StartWith({{"addr", "", "1 Main Street", kCtrlQ}});
+  PutAway();
+  desktop_->UserKeyDown(platform::VK_CONTROL);
+  desktop_->UserPress('Q');
+  desktop_->UserKeyUp(platform::VK_CONTROL);
+  desktop_->UserKeyDown(platform::VK_SHIFT);
+  desktop_->UserPress('T');
+  desktop_->UserKeyUp(platform::VK_SHIFT);
+  RunDesktop();
+  RunTypingTimer();
+  EXPECT_EQ(TargetText(), "1 Main StreetT");
+  EXPECT_EQ(HookState(), FSM_LISTEN);
+  EXPECT_TRUE(form.isMinimized());
+}
+
 TEST_F(HotKeyRoadTest, AKeyThatIsNotTheProgramsReachesTheTarget) {
   app::TMainForm& form = StartWith({{"a", "", "x"}});
   PutAway();

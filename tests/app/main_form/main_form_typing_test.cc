@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "app/controls/qt_edit_control.h"
 #include "engine/main_window_messages.h"
@@ -51,9 +52,11 @@ TEST_F(TypingTest, EachStateOfTheTimerGoesWhereTheHookStateSays) {
   app::TMainForm& form = StartUp("[Preferences]\nBeepAfterInsert=1\n");
   const TimerStep kSteps[] = {
       {2, FSM_TYPING, 2, true}, {2, FSM_ENDTYPING, 2, true}, {2, FSM_LISTEN, 3, true},
-      {2, FSM_QUIET, 3, true},  {3, FSM_TYPING, 2, true},    {3, FSM_ENDTYPING, 4, true},
+      {2, FSM_QUIET, 3, true},  {3, FSM_TYPING, 2, true},    {3, FSM_ENDTYPING, 2, true},
       {3, FSM_LISTEN, 4, true}, {4, FSM_QUIET, 4, false},
   };
+  // State 3 with the hook still draining waits again (state 2): the end is told after the
+  // last typed key.
   for (const TimerStep& step : kSteps) {
     form.TypingState = step.typing_state;
     form.Hook().HookSetFSMState(step.hook_state);
@@ -84,10 +87,7 @@ TEST_F(TypingTest, TheWholeRunGoesThroughTheStatesInOrder) {
   EXPECT_EQ(form.TypingState, 2);
   EXPECT_TRUE(form.isMinimized());
   std::vector<int> states;
-  while (form.Timer1.isActive()) {
-    desktop_->TakeMessage(target_, 0x000F);
-    RunDesktop();
-    form.Timer1Timer();
+  while (TypingTick()) {
     if (states.empty() || states.back() != form.TypingState) states.push_back(form.TypingState);
     ASSERT_LT(states.size(), 10u);
   }
@@ -95,6 +95,51 @@ TEST_F(TypingTest, TheWholeRunGoesThroughTheStatesInOrder) {
   EXPECT_EQ(states.back(), 4);
   EXPECT_EQ(TargetText(), "Regards");
   EXPECT_EQ(HookState(), FSM_LISTEN);
+}
+
+// In the program's own order of ticks QM32DLL types the whole text between two of them (when
+// the target has the focus again) and drains at the next look: the end of typing is told
+// only once it has drained.
+TEST_F(TypingTest, TheEndOfTypingIsToldOnlyOnceTheHookLibraryHasDrained) {
+  app::TMainForm& form = StartUp("[Preferences]\nBeepAfterInsert=1\n");
+  PressHotKey();
+  TypeKeyword("sig");
+  desktop_->ClearBeeps();
+  test_link::TheLinkLog().Reset();
+  form.TypeItBtnClick();
+  const auto transfers_done = [] {
+    const std::vector<std::string> calls = test_link::TheLinkLog().CallNames();
+    return std::count(calls.begin(), calls.end(), "QM_ONTRANSFERDONE");
+  };
+  int ticks = 0;
+  while (TypingTick() && ++ticks < 100) {
+    if (!desktop_->beeps().empty() || transfers_done() != 0) {
+      EXPECT_NE(HookState(), FSM_TYPING) << "after tick " << ticks;
+      EXPECT_NE(HookState(), FSM_ENDTYPING) << "after tick " << ticks;
+    }
+  }
+  EXPECT_THAT(desktop_->beeps(), ElementsAre(0xFFFFu));
+  EXPECT_EQ(transfers_done(), 1);
+  EXPECT_EQ(TargetText(), "Regards");
+  EXPECT_EQ(HookState(), FSM_LISTEN);
+}
+
+// The hot key pressed again as the timer ends: the keyword box it brought up keeps the hook
+// quiet.
+TEST_F(TypingTest, TheTimersEndLeavesTheStateOfANewerTriggerAlone) {
+  app::TMainForm& form = StartUp();
+  PressHotKey();
+  TypeKeyword("sig");
+  form.TypeItBtnClick();
+  while (form.TypingState != 4 && TypingTick()) {
+  }
+  ASSERT_TRUE(form.Timer1.isActive());
+  EXPECT_EQ(TargetText(), "Regards");
+  PressHotKey();
+  ASSERT_EQ(HookState(), FSM_QUIET);
+  RunTypingTimer();
+  EXPECT_EQ(HookState(), FSM_QUIET);
+  EXPECT_TRUE(form.TypeItBtn->isEnabled());
 }
 
 TEST_F(TypingTest, TypeItIsPossibleOnlyFromTheTriggersReleaseToTheReturnOfTheFocus) {
