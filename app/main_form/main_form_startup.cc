@@ -72,6 +72,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
       OpenErrorMsg(this),
       ExecuteErrorMsg(this),
       LinkErrorMsg(this),
+      InputFieldsMsg(this),
+      TooLongMsg(this),
       Dictionary(std::make_unique<engine::TDictionaryList>()),
       services_(std::move(services)),
       link_([this](const std::string& path) { LinkErrorMsg.ExecuteFmt({path}); }) {
@@ -123,6 +125,15 @@ void TMainForm::CreateMessageComponents() {
   SetUpMessage(ExecuteErrorMsg, "Quillmark could not launch\\n\"%s\"", mtError, {mbOK},
                mbCriticalStop);
   SetUpMessage(LinkErrorMsg, kLinkErrorFormat, mtWarning, {mbOK}, mbExclamation);
+  SetUpMessage(InputFieldsMsg,
+               "This entry has input fields, which this version of Quillmark cannot fill in "
+               "yet.\\nNothing was typed.",
+               mtWarning, {mbOK}, mbExclamation);
+  SetUpMessage(TooLongMsg,
+               "The text is %d characters long, more than Quillmark can type at one "
+               "time.\\nOK types its first %d characters, up to a whole line or key; Cancel "
+               "types nothing.",
+               mtWarning, {mbOK, mbCancel}, mbExclamation);
 }
 
 bool TMainForm::Create() {
