@@ -269,6 +269,11 @@ HWND X11Desktop::GetWindow(HWND window, UINT relation) {
   return parts_->windows.Owner(window);
 }
 
+void X11Desktop::ShowAgainIfUnseen(HWND window) {
+  std::lock_guard lock(parts_->connection_mutex);
+  parts_->windows.MapIfUnseen(window);
+}
+
 std::uint32_t X11Desktop::GetWindowThreadProcessId(HWND window) {
   // Our own windows belong to our own process.
   if (IsOwnWindow(window)) return static_cast<std::uint32_t>(getpid());
