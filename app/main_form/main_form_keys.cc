@@ -114,6 +114,23 @@ bool TMainForm::FormKeyDown(const QKeyEvent& event) {
   // While the window is iconic its keys do nothing; the characters typed still reach the
   // keyword box of a window kept iconic.
   if (IsIconic()) {
+    // The default and cancel buttons still answer Enter and Esc, and Backspace is a
+    // character the box takes.
+    if (event.modifiers() == Qt::NoModifier) {
+      switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          TypeItBtnClick();
+          return true;
+        case Qt::Key_Escape:
+          HideBtnClick();
+          return true;
+        case Qt::Key_Backspace:
+          return false;
+        default:
+          break;
+      }
+    }
     const QString text = event.text();
     return text.isEmpty() || !text.front().isPrint();
   }

@@ -353,6 +353,36 @@ after=$(cd "$folder" && md5sum PAGES.CFG HISTORY.CFG; grep -c . QUILLMRK.INI)
   fail "restart: the files changed: $before / $after"
 grep -q "ROAD.QMD" "$folder/PAGES.CFG" && pass "restart: the page is listed" || fail "restart: PAGES.CFG lost the page"
 
+# ---- Case 6: RemainIconized: with the window iconic, the hot key leaves it so, and the keys
+# pressed next go to its keyword box: the keyword and Enter type the entry, not themselves.
+printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=0\r\nRemainIconized=1\r\n' >"$folder/QUILLMRK.INI"
+start_program iconic || exit 1
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+window=$(main_window)
+focus_window "$window"
+xdotool key Escape
+sleep 0.5
+state_before=$(map_state "$window")
+start_xterm iconic
+today_text '\r' >"$work/expected-iconic.txt"
+focus_window "$xterm_window"
+xdotool key F10
+sleep 0.5
+[ "$(map_state "$window")" = "$state_before" ] && pass "iconic: the window stays as it was ($state_before)" ||
+  fail "iconic: the window went from $state_before to $(map_state "$window")"
+xdotool type --delay 40 today
+xdotool key Return
+if wait_for 10 target_holds "$work/expected-iconic.txt"; then
+  pass "iconic: the keyword typed its entry"
+else
+  fail "iconic: the terminal received:"
+  od -c "$target_file" | head -n 10 >&2
+fi
+wait_for 5 focus_is "$xterm_window" && pass "iconic: the focus returned to the terminal" ||
+  fail "iconic: the focus is on $(focused), not the terminal"
+stop_xterm
+stop_program
+
 log "$passed passed, $failed failed"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
