@@ -161,6 +161,18 @@ app::TMainForm& MainFormTest::Start() {
   return *form_;
 }
 
+app::TMainForm& MainFormTest::StartPutAway(const std::vector<TestEntry>& entries,
+                                           const std::string& ini) {
+  WriteIni(ini);
+  QueueFileAnswer(WriteDictionary("WORK.QMD", entries));
+  app::TMainForm& form = Start();
+  form.ApplicationDeactivate();
+  form.HideBtnClick();
+  desktop_->SetForegroundWindow(target_);
+  RunDesktop();
+  return form;
+}
+
 bool MainFormTest::CloseForm() {
   form_->close();
   return !form_->isVisible();

@@ -80,6 +80,9 @@ class MainFormTest : public ::testing::Test {
 
   // The main window as the program block makes it: created, then shown.
   app::TMainForm& Start();
+  // Started with a dictionary of these entries, then put away with the user back in the
+  // target program, as after the last expansion.
+  app::TMainForm& StartPutAway(const std::vector<TestEntry>& entries, const std::string& ini = "");
   // Created only (the settings error case); answers Create's result.
   bool CreateOnly();
   // Closes the window as the user does, answering the questions with what was queued.

@@ -20,14 +20,8 @@ using ::testing::IsEmpty;
 class IconicKeywordBoxTest : public MainFormTest {
  protected:
   app::TMainForm& StartIconic() {
-    WriteIni("[Preferences]\nRemainIconized=1\nUseClipboard=0\n");
-    QueueFileAnswer(WriteDictionary("WORK.QMD", {{"sig", "", "Regards"}}));
-    app::TMainForm& form = Start();
-    form.ApplicationDeactivate();
-    form.HideBtnClick();
-    desktop_->SetForegroundWindow(target_);
-    RunDesktop();
-    return form;
+    return StartPutAway({{"sig", "", "Regards"}},
+                        "[Preferences]\nRemainIconized=1\nUseClipboard=0\n");
   }
   // What the desktop sends the focused box for the user's keys.
   void Type(const std::string& text) {

@@ -26,14 +26,7 @@ const std::string kUsersText("the user's own\0", 15);
 class TransferTest : public MainFormTest {
  protected:
   app::TMainForm& StartWith(const std::vector<TestEntry>& entries, const std::string& ini = "") {
-    WriteIni(ini);
-    QueueFileAnswer(WriteDictionary("WORK.QMD", entries));
-    app::TMainForm& form = Start();
-    form.ApplicationDeactivate();
-    form.HideBtnClick();
-    desktop_->SetForegroundWindow(target_);
-    RunDesktop();
-    return form;
+    return StartPutAway(entries, ini);
   }
   // The user's clipboard: a text and a format of another program's.
   void CopyAsTheUser() {
