@@ -37,9 +37,11 @@ std::size_t FittingLengthOfExpandedText(std::string_view text, std::size_t capac
 
 std::size_t FittingLengthOfTaggedText(std::string_view text, std::size_t capacity) {
   return FittingLength(text, capacity, [text](std::size_t at) -> std::size_t {
+    // A tag's text is at most 255 characters; a longer run is no tag.
+    constexpr std::size_t kLongestTag = 255 + 2;
     if (text[at] == '{') {
       const std::size_t end = text.find('}', at);
-      if (end != std::string_view::npos) return end - at + 1;
+      if (end != std::string_view::npos && end - at + 1 <= kLongestTag) return end - at + 1;
     }
     return IsLineEnd(text, at) ? 2 : 1;
   });
