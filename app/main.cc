@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "app/adapters/qt_user_interface_hooks.h"
+#include "app/adapters/shown_window_watch.h"
 #include "app/controls/hint_pause_style.h"
 #include "app/main_form/main_form.h"
 #include "platform/backend.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   platform::InstallChosenDesktop();
   platform::LoadFormatSettingsFromLocale();
   app::InstallQtUserInterfaceHooks();
+  app::KeepShownWindowsOnScreen(application);
   // Messages posted to the program's windows (from this thread or the desktop's) are delivered
   // by the event loop.
   platform::SetPostedMessageWakeup([&application] {

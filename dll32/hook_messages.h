@@ -17,6 +17,10 @@ constexpr std::int8_t FSM_ENDTYPING = 5;
 constexpr std::int8_t FSM_HOTKEYDOWN = 6;
 constexpr std::int8_t FSM_HOTKEYUP = 8;
 
+// The most bytes of text the typing engine takes at once (its text buffer); a longer text is
+// cut there.
+constexpr int kTextSize = 32500;
+
 // Typing that has been handed over stays in FSM_ENDTYPING until its last event has come
 // through the keyboard hook, and this long at most.
 constexpr std::uint32_t kDrainTimeLimitMs = 500;

@@ -14,7 +14,6 @@
 
 namespace hook_library {
 
-constexpr int kTextSize = 32500;
 constexpr int kBatchSize = 64;
 
 // One entry of a key-event batch; message 0 ends the batch.

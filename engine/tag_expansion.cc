@@ -19,9 +19,6 @@ namespace {
 // A tag's text (between the braces) is at most this long; a longer one is plain text.
 constexpr std::size_t kMaxTagText = 255;
 
-// Byte 1 starts a key escape; the two bytes after it are the code's bytes plus one.
-constexpr char kKeyEscape = 1;
-
 std::string FormatNow(std::string platform::FormatSettings::*format) {
   const platform::FormatSettings& settings = platform::CurrentFormatSettings();
   return platform::FormatDateTime(settings.*format, platform::Now(), settings);

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+// Byte 1 starts a key escape; the two bytes after it are the code's bytes plus one.
+constexpr char kKeyEscape = 1;
+
 // What a {@DELETELINE} tag leaves in the expanded text until its line is removed.
 constexpr std::string_view kDeletionMarker = "{@DELETELINE}";
 

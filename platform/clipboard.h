@@ -3,6 +3,7 @@
 // on a real desktop).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@
 #include "platform/win_types.h"
 
 namespace platform {
+
+// What the clipboard held at one moment, kept by the backend in its own terms (every format
+// it can give back), so that the user's clipboard returns after the program has used it.
+class ClipboardContents {
+ public:
+  virtual ~ClipboardContents() = default;
+};
 
 class Clipboard {
  public:
@@ -24,6 +32,14 @@ class Clipboard {
   virtual bool HasFormat(UINT format) = 0;
   // The same name always gives the same number (0xC000 and above).
   virtual UINT RegisterFormat(std::string_view name) = 0;
+
+  // What the clipboard holds now. While kept contents wait to be given back, those (the
+  // user's, not the program's paste).
+  virtual std::unique_ptr<ClipboardContents> Keep() = 0;
+  // Gives the kept contents back once another program has taken the text now on the
+  // clipboard (the program's paste has been read). Whatever is put on the clipboard before
+  // that cancels it: the new data stays.
+  virtual void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) = 0;
 };
 
 // The clipboard of the current desktop.

@@ -71,6 +71,10 @@ class Desktop {
   virtual HWND GetForegroundWindow() { return kNoWindow; }
   virtual bool SetForegroundWindow(HWND /*window*/) { return false; }
   virtual HWND GetWindow(HWND /*window*/, UINT /*relation*/) { return kNoWindow; }
+  // A top-level window of the program's toolkit, which it has shown: when the desktop has
+  // not put it on the screen (a window manager that was starting missed the request), it is
+  // asked for again.
+  virtual void ShowAgainIfUnseen(HWND /*window*/) {}
   virtual std::uint32_t GetWindowThreadProcessId(HWND /*window*/) { return 0; }
   virtual bool AttachThreadInput(std::uint32_t /*attach*/, std::uint32_t /*to*/, bool /*on*/) {
     return false;

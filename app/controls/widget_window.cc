@@ -1,12 +1,15 @@
 #include "app/controls/widget_window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
 
 #include "app/adapters/qt_text.h"
 #include "platform/clipboard.h"
+#include "platform/hooks.h"
 
 namespace app {
 
@@ -39,10 +42,56 @@ WidgetWindow::Handler ButtonClickHandler(QAbstractButton& button) {
   };
 }
 
+namespace {
+
+// The keys that type no character, as the toolkit names them.
+int QtKeyOfVirtualKey(platform::WPARAM vk) {
+  struct KeyName {
+    int vk;
+    int key;
+  };
+  static constexpr KeyName kKeys[] = {
+      {platform::VK_RETURN, Qt::Key_Return},
+      {platform::VK_ESCAPE, Qt::Key_Escape},
+      {platform::VK_BACK, Qt::Key_Backspace},
+      {platform::VK_DELETE, Qt::Key_Delete},
+      {0x23, Qt::Key_End},
+      {0x24, Qt::Key_Home},
+      {0x25, Qt::Key_Left},
+      {0x26, Qt::Key_Up},
+      {0x27, Qt::Key_Right},
+      {0x28, Qt::Key_Down},
+  };
+  for (const KeyName& name : kKeys) {
+    if (static_cast<platform::WPARAM>(name.vk) == vk) return name.key;
+  }
+  return 0;
+}
+
+void PressKey(QLineEdit& edit, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&edit, &press);
+}
+
+}  // namespace
+
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
   QPointer<QLineEdit> target(&edit);
-  return [target](platform::UINT message, platform::WPARAM, platform::LPARAM) -> platform::LRESULT {
-    if (target == nullptr || message != WM_PASTE) return 0;
+  return [target](platform::UINT message, platform::WPARAM wparam,
+                  platform::LPARAM) -> platform::LRESULT {
+    if (target == nullptr) return 0;
+    if (message == platform::WM_KEYDOWN) {
+      if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(*target, key, {});
+      return 0;
+    }
+    if (message == platform::WM_CHAR) {
+      const auto character = static_cast<char>(wparam & 0xFF);
+      if (static_cast<unsigned char>(character) >= 32) {
+        PressKey(*target, 0, QStringFromAnsi(std::string(1, character)));
+      }
+      return 0;
+    }
+    if (message != WM_PASTE) return 0;
     const std::optional<std::string> block = platform::TheClipboard().GetData(platform::CF_TEXT);
     if (!block) return 0;
     // CF_TEXT ends with its zero byte; a one-line box takes the first line only.

@@ -33,7 +33,10 @@ class WidgetWindow : public platform::WindowProcedure {
 // A left-button down followed by a left-button up clicks the button, as the mouse does; a
 // disabled button ignores both.
 WidgetWindow::Handler ButtonClickHandler(QAbstractButton& button);
-// WM_PASTE pastes the clipboard's text at the caret.
+// WM_PASTE pastes the clipboard's text at the caret. The key messages the desktop sends the
+// box while it has the desktop's focus without its window on the screen (a window kept
+// iconic) reach it as the keys a focused box gets: WM_CHAR types its character, WM_KEYDOWN
+// presses a key that types none (Enter, Esc, Backspace, the arrows, ...).
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit);
 
 constexpr platform::UINT WM_PASTE = 0x0302;

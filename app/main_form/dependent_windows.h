@@ -30,6 +30,8 @@ class DependentWindows {
   // The preferences dialog on a start page; true for OK (it has stored what it changed).
   virtual bool ExecutePreferences(TMainForm& form, int start_page) = 0;
   virtual void ShowHelp(TMainForm& form, int context) = 0;
+  // Without the Text To Type dialog a text with input tags is refused.
+  virtual bool HasTextToTypeDialog() const = 0;
   // Type It of a text with input tags: the Text To Type dialog, which starts the typing itself
   // once its text is final; true when it is open afterwards.
   virtual bool ShowTextToTypeDialog(TMainForm& form) = 0;
@@ -48,7 +50,7 @@ class DependentWindows {
 
 // The program's own: Qt's file dialog, the desktop's launcher and the help window. The windows
 // not built yet are absent: the preferences commands are disabled, a text with input tags is
-// typed as it is, and Add only empties its proposal.
+// refused, and Add only empties its proposal.
 std::unique_ptr<DependentWindows> MakeProgramDependentWindows();
 
 }  // namespace app

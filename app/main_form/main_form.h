@@ -190,6 +190,9 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   // writes over such a file.
   TMessageDialog DamagedFileMsg{this};
   TMessageDialog SaveOverDamagedMsg{this};
+  // Type It refused for a text with input fields; a text too long to type whole.
+  TMessageDialog InputFieldsMsg;
+  TMessageDialog TooLongMsg;
 
   // ---- State the program's windows share
 
@@ -456,6 +459,12 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   int IndexOfKeyList(engine::KeyCode code) const;
   // The entry of KeyList's line, when the loaded dictionary still has it with that shortcut.
   engine::TDictionaryItem* KeyListEntry(int index) const;
+  // Type It's own steps (main_form_typing.cc): the question before a text is typed cut (true
+  // to type it), the end of a transfer that types nothing, the text put on the clipboard for
+  // its paste.
+  bool ConfirmTextCut();
+  void EndTransferUntyped();
+  void PutTextForPaste(const std::string& text);
   // Pasting the clipboard into the memo, as the link library's answers ask.
   void PasteClipboardIntoMemo();
   bool IsMainWindowHandle(platform::HWND window) const;
@@ -528,6 +537,10 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   bool missing_link_library_shown_ = false;
   bool grid_select_running_ = false;
   bool keyword_auto_select_ = true;
+  // The Text To Type was cut to what the memo holds, from this many characters.
+  bool memo_text_cut_ = false;
+  bool cutting_memo_ = false;
+  std::size_t memo_whole_length_ = 0;
   bool minimize_notified_ = false;
   bool topmost_ = false;
   bool deactivate_handler_on_ = false;

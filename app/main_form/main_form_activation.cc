@@ -96,8 +96,10 @@ void TMainForm::FocusWindow(QWidget& widget, platform::HWND window) {
     // is asked to focus the window around it. The toolkit's own request is not enough: it
     // carries the time of the last event the program saw, and an X server without a window
     // manager ignores it when another program took the focus after that time.
-    if (platform::GetFocus() != window && top.testAttribute(Qt::WA_WState_Created)) {
-      platform::SetForegroundWindow(static_cast<platform::HWND>(top.winId()));
+    // The desktop may hold the control's focus for it while the window is not its focus yet.
+    if (top.testAttribute(Qt::WA_WState_Created)) {
+      const auto top_window = static_cast<platform::HWND>(top.winId());
+      if (platform::GetFocus() != top_window) platform::SetForegroundWindow(top_window);
     }
   }
   widget.setFocus();

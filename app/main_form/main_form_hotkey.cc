@@ -254,10 +254,9 @@ void TMainForm::UMInsertJammedKey(engine::KeyCode code) {
     platform::MessageBeep(platform::MB_ICONEXCLAMATION);
     return;
   }
-  platform::Clipboard& clipboard = platform::TheClipboard();
-  clipboard.Empty();
-  clipboard.SetData(platform::CF_TEXT, std::string{static_cast<char>(character), '\0'});
-  platform::SendMessage(KeywordEditWindow(), WM_PASTE, 0, 0);
+  // Into the keyword box at its caret, as a paste would put it; the user's clipboard is not
+  // touched for it.
+  KeywordEdit->insert(QStringFromAnsi(std::string(1, static_cast<char>(character))));
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/help_viewer.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/text_cut.h"
 
 namespace app {
 
@@ -38,10 +39,23 @@ void TMainForm::ConnectHandlers() {
   connect(KeywordEdit, &QLineEdit::textChanged, this,
           [this] { Guarded([this] { KeywordEditChange(KeywordEdit); }); });
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-    // The Text To Type holds at most 32000 characters.
-    if (Memo1Control().TextLength() > kMaxTextToTypeLength) {
-      Memo1Control().SetText(Memo1Control().Text().substr(0, kMaxTextToTypeLength));
+    if (cutting_memo_) return;
+    memo_text_cut_ = false;
+    // The Text To Type holds at most 32000 characters; a longer text is cut at a whole line
+    // or tag, and Type It says so.
+    const int length = Memo1Control().TextLength();
+    if (length <= kMaxTextToTypeLength) return;
+    const std::string text = Memo1Control().Text();
+    cutting_memo_ = true;
+    try {
+      Memo1Control().SetText(text.substr(0, FittingLengthOfTaggedText(text, kMaxTextToTypeLength)));
+    } catch (...) {
+      cutting_memo_ = false;
+      throw;
     }
+    cutting_memo_ = false;
+    memo_text_cut_ = true;
+    memo_whole_length_ = static_cast<std::size_t>(length);
   });
   Grid->SetOnSelectCell([this](int row) { Guarded([this, row] { GridSelectCell(row); }); });
   Grid->SetOnDblClick([this] { Guarded([this] { TypeItBtnClick(); }); });
@@ -100,6 +114,23 @@ bool TMainForm::FormKeyDown(const QKeyEvent& event) {
   // While the window is iconic its keys do nothing; the characters typed still reach the
   // keyword box of a window kept iconic.
   if (IsIconic()) {
+    // The default and cancel buttons still answer Enter and Esc, and Backspace is a
+    // character the box takes.
+    if (event.modifiers() == Qt::NoModifier) {
+      switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          TypeItBtnClick();
+          return true;
+        case Qt::Key_Escape:
+          HideBtnClick();
+          return true;
+        case Qt::Key_Backspace:
+          return false;
+        default:
+          break;
+      }
+    }
     const QString text = event.text();
     return text.isEmpty() || !text.front().isPrint();
   }

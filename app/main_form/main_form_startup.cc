@@ -51,6 +51,8 @@ TMainForm::TMainForm(DependentWindows* windows, QWidget* parent)
       OpenErrorMsg(this),
       ExecuteErrorMsg(this),
       LinkErrorMsg(this),
+      InputFieldsMsg(this),
+      TooLongMsg(this),
       Dictionary(std::make_unique<engine::TDictionaryList>()),
       own_windows_(windows == nullptr ? MakeProgramDependentWindows() : nullptr),
       windows_(windows == nullptr ? *own_windows_ : *windows),
@@ -106,6 +108,15 @@ void TMainForm::CreateMessageComponents() {
                "these entries over it; the damaged file is kept as %s.\\nDo you wish to save "
                "anyway?",
                mtConfirmation, {mbYes, mbNo, mbCancel}, mbQuestion);
+  SetUpMessage(InputFieldsMsg,
+               "This entry has input fields, which this version of Quillmark cannot fill in "
+               "yet.\\nNothing was typed.",
+               mtWarning, {mbOK}, mbExclamation);
+  SetUpMessage(TooLongMsg,
+               "The text is %d characters long, more than Quillmark can type at one "
+               "time.\\nOK types its first %d characters, up to a whole line or key; Cancel "
+               "types nothing.",
+               mtWarning, {mbOK, mbCancel}, mbExclamation);
 }
 
 bool TMainForm::Create() {

@@ -3,10 +3,12 @@
 // the clipboard; the typing timer follows it until the hook library has done.
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/adapters/qt_text.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/text_cut.h"
 #include "engine/link_library_api.h"
 #include "engine/tag_expansion.h"
 #include "engine/utilities.h"
@@ -35,6 +37,35 @@ std::string ExpandedText(const platform::TMemoryStream& stream) {
   return TextBeforeNul(copy);
 }
 
+// What a transfer hands to the hook library: the expanded text, and the output around it (the
+// prefix, the text itself or the paste keystroke, the suffix).
+struct Transfer {
+  std::string text;
+  std::string output;
+  bool pasted = false;
+};
+
+Transfer AssembleTransfer(const platform::EditControl& memo, const platform::TMemoryStream& prefix,
+                          const platform::TMemoryStream& suffix, bool use_clipboard,
+                          const std::string& paste_escape) {
+  platform::TMemoryStream text;
+  engine::ControlTextToStream(memo, text);
+  engine::ExpandTags(text);
+  Transfer transfer;
+  transfer.text = TextBeforeNul(text);
+  // A text that presses keys can only be typed.
+  const bool clip = use_clipboard && !engine::HasKeyCodes(text);
+  if (!IsEmptyText(prefix)) transfer.output += ExpandedText(prefix);
+  if (!transfer.text.empty()) {
+    transfer.pasted = clip;
+    transfer.output += clip ? paste_escape : transfer.text;
+  }
+  if (!IsEmptyText(suffix)) transfer.output += ExpandedText(suffix);
+  return transfer;
+}
+
+constexpr std::size_t kHookTextSize = hook_library::kTextSize;
+
 }  // namespace
 
 void TMainForm::TypeItBtnClick() {
@@ -59,6 +90,12 @@ void TMainForm::TypeItBtnClick() {
     return;
   }
   if (has_input_fields) {
+    if (!windows_.HasTextToTypeDialog()) {
+      // Without the fill-in forms the tags would be typed as they stand.
+      InputFieldsMsg.Execute();
+      EndTransferUntyped();
+      return;
+    }
     // The fill-in forms run first; the dialog starts the typing when its text is final.
     if (windows_.ShowTextToTypeDialog(*this)) {
       RestoreApplication();
@@ -66,7 +103,34 @@ void TMainForm::TypeItBtnClick() {
     }
     return;
   }
+  if (!ConfirmTextCut()) {
+    EndTransferUntyped();
+    return;
+  }
   StartTyping();
+}
+
+bool TMainForm::ConfirmTextCut() {
+  std::size_t whole = memo_text_cut_ ? memo_whole_length_ : 0;
+  std::size_t typed = memo_text_cut_ ? static_cast<std::size_t>(Memo1Control().TextLength()) : 0;
+  if (TargetWindow != platform::kNoWindow) {
+    const Transfer transfer =
+        AssembleTransfer(Memo1Control(), PrefixStream, SuffixStream, UseClipboard, PasteEscape);
+    if (transfer.output.size() > kHookTextSize) {
+      whole = std::max(whole, transfer.output.size());
+      typed = FittingLengthOfExpandedText(transfer.output, kHookTextSize);
+    }
+  }
+  if (whole == 0) return true;
+  return TooLongMsg.ExecuteFmt(
+             {static_cast<std::int64_t>(whole), static_cast<std::int64_t>(typed)}) == mrOk;
+}
+
+void TMainForm::EndTransferUntyped() {
+  // As after a transfer: the prefix and suffix are used up, the focus goes back.
+  PrefixStream.Clear();
+  SuffixStream.Clear();
+  HideBtnClick();
 }
 
 void TMainForm::StartTyping() {
@@ -139,8 +203,15 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::TransferText(platform::EditControl& memo) {
+  // Every transfer uses the prefix and suffix up, whether it types anything or not.
+  struct UseUp {
+    TMainForm& form;
+    ~UseUp() {
+      form.PrefixStream.Clear();
+      form.SuffixStream.Clear();
+    }
+  } use_up{*this};
   if (TargetWindow == platform::kNoWindow) return;
-  platform::TheClipboard().Empty();
   const auto beep_empty = [this] {
     if (BeepOnEmptyText) platform::MessageBeep(platform::MB_ICONEXCLAMATION);
   };
@@ -148,38 +219,30 @@ void TMainForm::TransferText(platform::EditControl& memo) {
     beep_empty();
     return;
   }
-  platform::TMemoryStream text;
-  engine::ControlTextToStream(memo, text);
-  engine::ExpandTags(text);
-  // A text that presses keys can only be typed.
-  const bool clip = UseClipboard && !engine::HasKeyCodes(text);
-  text.SetPosition(0);
-  engine::StreamToClipboardText(text);
-
-  std::string output;
-  if (!IsEmptyText(PrefixStream)) {
-    output += ExpandedText(PrefixStream);
-    PrefixStream.Clear();
-  }
-  const std::string expanded = TextBeforeNul(text);
-  if (!expanded.empty()) {
-    if (clip) {
-      output += PasteEscape;
-      ClipboardCharCount += static_cast<std::int32_t>(expanded.size());
-    } else {
-      output += expanded;
-    }
-  }
-  if (!IsEmptyText(SuffixStream)) {
-    output += ExpandedText(SuffixStream);
-    SuffixStream.Clear();
-  }
-  if (output.empty()) {
+  Transfer transfer = AssembleTransfer(memo, PrefixStream, SuffixStream, UseClipboard, PasteEscape);
+  if (transfer.output.empty()) {
     beep_empty();
     return;
   }
-  hook_.HookDisplayText(output, IsApplicationActive() ? TargetWindow : platform::kNoWindow,
+  // The clipboard carries the text only when it is pasted.
+  if (transfer.pasted) {
+    PutTextForPaste(transfer.text);
+    ClipboardCharCount += static_cast<std::int32_t>(transfer.text.size());
+  }
+  // Cut, if the user agreed, where the hook library's buffer would cut it, at a whole line
+  // or key.
+  transfer.output.resize(FittingLengthOfExpandedText(transfer.output, kHookTextSize));
+  hook_.HookDisplayText(transfer.output, IsApplicationActive() ? TargetWindow : platform::kNoWindow,
                         hook_library::FSM_LISTEN, TypingDelay);
+}
+
+void TMainForm::PutTextForPaste(const std::string& text) {
+  platform::Clipboard& clipboard = platform::TheClipboard();
+  // What the user had on the clipboard comes back once the target has taken the paste.
+  std::unique_ptr<platform::ClipboardContents> users = clipboard.Keep();
+  platform::TMemoryStream stream(text + std::string(1, '\0'));
+  engine::StreamToClipboardText(stream);
+  clipboard.GiveBackAfterPaste(std::move(users));
 }
 
 void TMainForm::SetClipboardCommand(engine::KeyCode code) {

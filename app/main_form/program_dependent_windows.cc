@@ -39,11 +39,8 @@ class ProgramDependentWindows final : public DependentWindows {
   bool HasPreferences() const override { return false; }
   bool ExecutePreferences(TMainForm& /*form*/, int /*start_page*/) override { return false; }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
-  bool ShowTextToTypeDialog(TMainForm& form) override {
-    // No fill-in forms yet: the text is typed as it is.
-    form.StartTyping();
-    return false;
-  }
+  bool HasTextToTypeDialog() const override { return false; }
+  bool ShowTextToTypeDialog(TMainForm& /*form*/) override { return false; }
   bool TypeIntoInputField(TMainForm& /*form*/, bool /*has_input_fields*/) override { return false; }
   void AddEntry(TMainForm& form) override {
     form.AddEntryKeyword.clear();

@@ -6,6 +6,35 @@
 
 namespace platform::sim {
 
+void SimClipboard::Empty() {
+  blocks_.clear();
+  give_back_.reset();
+}
+
+void SimClipboard::SetData(UINT format, std::string block) {
+  blocks_[format] = std::move(block);
+  give_back_.reset();
+}
+
+std::unique_ptr<ClipboardContents> SimClipboard::Keep() {
+  auto kept = std::make_unique<Blocks>();
+  kept->blocks = give_back_ ? give_back_->blocks : blocks_;
+  return kept;
+}
+
+void SimClipboard::GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) {
+  give_back_.reset(dynamic_cast<Blocks*>(contents.release()));
+}
+
+std::optional<std::string> SimClipboard::ReadForPaste() {
+  std::optional<std::string> text = GetData(CF_TEXT);
+  if (give_back_) {
+    blocks_ = std::move(give_back_->blocks);
+    give_back_.reset();
+  }
+  return text;
+}
+
 std::optional<std::string> SimClipboard::GetData(UINT format) {
   const auto it = blocks_.find(format);
   if (it == blocks_.end()) return std::nullopt;

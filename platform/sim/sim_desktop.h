@@ -31,15 +31,23 @@ namespace platform::sim {
 
 class SimClipboard : public Clipboard {
  public:
-  void Empty() override { blocks_.clear(); }
-  void SetData(UINT format, std::string block) override { blocks_[format] = std::move(block); }
+  void Empty() override;
+  void SetData(UINT format, std::string block) override;
   std::optional<std::string> GetData(UINT format) override;
   bool HasFormat(UINT format) override { return blocks_.count(format) != 0; }
   UINT RegisterFormat(std::string_view name) override;
+  std::unique_ptr<ClipboardContents> Keep() override;
+  void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) override;
+  // The text another program pastes; kept contents waiting for it come back afterwards.
+  std::optional<std::string> ReadForPaste();
 
  private:
+  struct Blocks : ClipboardContents {
+    std::map<UINT, std::string> blocks;
+  };
   std::map<UINT, std::string> blocks_;
   std::map<std::string, UINT, std::less<>> registered_;
+  std::unique_ptr<Blocks> give_back_;
 };
 
 // One key event as it entered the keyboard hook chain.

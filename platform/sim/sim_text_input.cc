@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/hooks.h"
+#include "platform/sim/sim_desktop.h"
 
 namespace platform::sim {
 namespace {
@@ -39,14 +40,14 @@ std::optional<std::uint8_t> AltCodeCharacter(const std::string& digits) {
 
 void SimTextInput::OnKey(SimWindow& window, std::uint8_t vk, bool up, bool repeat,
                          const SimKeyState& keys, const KeyboardLayout& layout,
-                         Clipboard& clipboard) {
+                         SimClipboard& clipboard) {
   OnAltNumPad(window, vk, up, repeat, keys);
   if (up) return;
   int state = ShiftStateOf(keys);
   // Alt without Ctrl makes system keys (menus, Alt+NumPad), which type nothing themselves.
   if ((state & kAlt) != 0 && (state & kCtrl) == 0) return;
   if (IsPasteKeystroke(vk, state)) {
-    if (const std::optional<std::string> block = clipboard.GetData(CF_TEXT)) {
+    if (const std::optional<std::string> block = clipboard.ReadForPaste()) {
       window.ReceivePaste(std::string_view(*block).substr(0, block->find('\0')));
     }
     return;

@@ -17,11 +17,13 @@
 
 namespace platform::sim {
 
+class SimClipboard;
+
 class SimTextInput {
  public:
   // One key event that reached window; keys is the window's view after the event.
   void OnKey(SimWindow& window, std::uint8_t vk, bool up, bool repeat, const SimKeyState& keys,
-             const KeyboardLayout& layout, Clipboard& clipboard);
+             const KeyboardLayout& layout, SimClipboard& clipboard);
 
  private:
   void OnAltNumPad(SimWindow& window, std::uint8_t vk, bool up, bool repeat,

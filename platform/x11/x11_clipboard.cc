@@ -18,12 +18,15 @@ bool IsTextTarget(const std::string& name) {
 
 void X11Clipboard::Empty() {
   std::lock_guard lock(mutex_);
+  give_back_.reset();
   blocks_.clear();
   selections_->Own(Offer());
 }
 
 void X11Clipboard::SetData(UINT format, std::string block) {
   std::lock_guard lock(mutex_);
+  FollowGivenBack();
+  give_back_.reset();
   // Data left from before another client took the clipboard is not offered again.
   if (!selections_->owns_clipboard()) blocks_.clear();
   blocks_[format] = std::move(block);
@@ -33,6 +36,7 @@ void X11Clipboard::SetData(UINT format, std::string block) {
 std::optional<std::string> X11Clipboard::GetData(UINT format) {
   {
     std::lock_guard lock(mutex_);
+    FollowGivenBack();
     if (selections_->owns_clipboard()) {
       const auto it = blocks_.find(format);
       if (it == blocks_.end()) return std::nullopt;
@@ -50,10 +54,8 @@ std::optional<std::string> X11Clipboard::GetData(UINT format) {
 void X11Clipboard::OfferClipboardAsPrimary() {
   {
     std::lock_guard lock(mutex_);
-    if (selections_->owns_clipboard()) {
-      selections_->OwnPrimary(Offer());
-      return;
-    }
+    // The clipboard's offer as it stands (data given back included).
+    if (selections_->owns_clipboard() && selections_->OwnPrimaryAsClipboard()) return;
   }
   SelectionOffer copy;
   copy.text = ReadText();
@@ -75,6 +77,7 @@ std::optional<std::string> X11Clipboard::ReadText() {
 bool X11Clipboard::HasFormat(UINT format) {
   {
     std::lock_guard lock(mutex_);
+    FollowGivenBack();
     if (selections_->owns_clipboard()) return blocks_.count(format) != 0;
   }
   const std::optional<std::string> name = NameOf(format);
@@ -83,6 +86,46 @@ bool X11Clipboard::HasFormat(UINT format) {
   return std::any_of(targets.begin(), targets.end(), [&](const std::string& target) {
     return format == CF_TEXT ? IsTextTarget(target) : target == *name;
   });
+}
+
+std::unique_ptr<ClipboardContents> X11Clipboard::Keep() {
+  auto kept = std::make_unique<Kept>();
+  {
+    std::lock_guard lock(mutex_);
+    FollowGivenBack();
+    if (give_back_) {
+      *kept = *give_back_;
+      return kept;
+    }
+    if (selections_->owns_clipboard()) {
+      kept->blocks = blocks_;
+      return kept;
+    }
+  }
+  // Another client's clipboard: all it offers, and its text as the program reads it.
+  kept->foreign = selections_->ReadAll();
+  if (std::optional<std::string> text = ReadText()) kept->blocks[CF_TEXT] = std::move(*text);
+  return kept;
+}
+
+void X11Clipboard::GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) {
+  auto* kept = dynamic_cast<Kept*>(contents.get());
+  if (kept == nullptr) return;
+  std::lock_guard lock(mutex_);
+  give_back_.reset(static_cast<Kept*>(contents.release()));
+  given_back_seen_ = selections_->given_back();
+  std::map<UINT, std::string> current = std::move(blocks_);
+  blocks_ = give_back_->blocks;
+  SelectionOffer offer = Offer();
+  blocks_ = std::move(current);
+  offer.kept = give_back_->foreign;
+  selections_->GiveBackAfterPaste(std::move(offer));
+}
+
+void X11Clipboard::FollowGivenBack() {
+  if (!give_back_ || selections_->given_back() == given_back_seen_) return;
+  blocks_ = std::move(give_back_->blocks);
+  give_back_.reset();
 }
 
 UINT X11Clipboard::RegisterFormat(std::string_view name) {

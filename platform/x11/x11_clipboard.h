@@ -24,6 +24,8 @@ class X11Clipboard : public Clipboard {
   std::optional<std::string> GetData(UINT format) override;
   bool HasFormat(UINT format) override;
   UINT RegisterFormat(std::string_view name) override;
+  std::unique_ptr<ClipboardContents> Keep() override;
+  void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) override;
 
   // Shift+Insert pastes PRIMARY in some X clients and CLIPBOARD in others; on Windows it
   // pastes the clipboard. Before the program types it, PRIMARY is made to hold the
@@ -33,12 +35,24 @@ class X11Clipboard : public Clipboard {
   int connection_fd() const { return selections_->connection_fd(); }
 
  private:
+  // What Keep kept: the program's blocks as they are offered, and, when another client owned
+  // the clipboard, its data as it gave it.
+  struct Kept : ClipboardContents {
+    std::map<UINT, std::string> blocks;
+    std::vector<KeptTarget> foreign;
+  };
   SelectionOffer Offer() const;  // under mutex_
+  // The blocks follow an offer that the selections gave back by themselves.
+  void FollowGivenBack();  // under mutex_
   std::optional<std::string> NameOf(UINT format) const;
   std::optional<std::string> ReadText();
 
   mutable std::mutex mutex_;
   std::map<UINT, std::string> blocks_;
+  // The kept contents waiting to be given back after a paste, and the selections' count of
+  // offers given back when they were handed over.
+  std::unique_ptr<Kept> give_back_;
+  std::uint64_t given_back_seen_ = 0;
   std::map<std::string, UINT, std::less<>> registered_;
   std::unique_ptr<SelectionThread> selections_;
 };

@@ -16,6 +16,7 @@
 #include "platform/x11/x11_injection_queue.h"
 #include "platform/x11/x11_journal_player.h"
 #include "platform/x11/x11_key_guard.h"
+#include "platform/x11/x11_key_sink.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_key_watcher.h"
 #include "platform/x11/x11_keyboard_layout.h"
@@ -49,6 +50,8 @@ struct X11Desktop::Parts {
   std::unique_ptr<KeyWatcher> watcher;
   std::unique_ptr<X11Clipboard> clipboard;
   std::unique_ptr<JournalPlayer> journal;
+  // The focus of the program's own windows that are not on the screen.
+  std::unique_ptr<KeySink> sink;
   // The focus the focus hooks last heard of.
   std::atomic<HWND> announced_focus{kNoWindow};
   // The focus the focus watch last found, and whether it was one of this program's windows.
@@ -59,7 +62,11 @@ struct X11Desktop::Parts {
 void X11Desktop::AnnounceFocus(Parts& parts) {
   HWND focus = kNoWindow;
   bool ours = false;
-  {
+  if (parts.sink && parts.sink->focused() != kNoWindow) {
+    // A control of the program holds the focus through the sink.
+    focus = parts.sink->focused();
+    ours = true;
+  } else {
     std::lock_guard lock(parts.connection_mutex);
     focus = parts.windows.Focus();
     // Whose the focus is matters only when it has moved.
@@ -105,6 +112,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
   if (!parts->watcher || !selections) return nullptr;
   parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
+  parts->sink = KeySink::Start(display_name);
   SignalGuard::CutOnCrash(kDesktopSlot, parts->connection->fd());
   SignalGuard::CutOnCrash(kWatcherSlot, parts->watcher->connection_fd());
   SignalGuard::CutOnCrash(kClipboardSlot, parts->clipboard->connection_fd());
@@ -133,6 +141,7 @@ X11Desktop::~X11Desktop() {
   // The watcher goes first: it lets go of its grab and of every key it pressed.
   parts_->watcher.reset();
   parts_->clipboard.reset();
+  parts_->sink.reset();
 }
 
 Clipboard& X11Desktop::clipboard() { return *parts_->clipboard; }
@@ -231,17 +240,20 @@ bool X11Desktop::IsWindow(HWND window) const {
 }
 
 HWND X11Desktop::GetFocus() {
+  if (parts_->sink && parts_->sink->focused() != kNoWindow) return parts_->sink->focused();
   std::lock_guard lock(parts_->connection_mutex);
   return parts_->windows.Focus();
 }
 
 std::optional<HWND> X11Desktop::ChangeFocus(HWND window) {
-  HWND previous = kNoWindow;
-  {
-    std::lock_guard lock(parts_->connection_mutex);
-    previous = parts_->windows.Focus();
-  }
+  const HWND previous = GetFocus();
   if (window == previous) return previous;
+  if (IsOwnWindow(window)) {
+    // A control of the program's own: X knows nothing of it, the sink takes its keys.
+    if (!parts_->sink || !parts_->sink->Focus(window)) return std::nullopt;
+    parts_->announced_focus = window;
+    return previous;
+  }
   // The focus hooks hear of the change before it is made, and may refuse it.
   if (RunCbtHooks(HCBT_SETFOCUS, window, static_cast<LPARAM>(previous)) != 0) {
     return std::nullopt;
@@ -250,6 +262,7 @@ std::optional<HWND> X11Desktop::ChangeFocus(HWND window) {
     std::lock_guard lock(parts_->connection_mutex);
     if (!parts_->windows.Activate(window)) return std::nullopt;
   }
+  if (parts_->sink) parts_->sink->Forget();
   parts_->announced_focus = window;
   return previous;
 }
@@ -257,6 +270,7 @@ std::optional<HWND> X11Desktop::ChangeFocus(HWND window) {
 HWND X11Desktop::SetFocus(HWND window) { return ChangeFocus(window).value_or(kNoWindow); }
 
 HWND X11Desktop::GetForegroundWindow() {
+  if (parts_->sink && parts_->sink->focused() != kNoWindow) return parts_->sink->focused();
   std::lock_guard lock(parts_->connection_mutex);
   return parts_->windows.Foreground();
 }
@@ -267,6 +281,11 @@ HWND X11Desktop::GetWindow(HWND window, UINT relation) {
   if (relation != GW_OWNER) return kNoWindow;
   std::lock_guard lock(parts_->connection_mutex);
   return parts_->windows.Owner(window);
+}
+
+void X11Desktop::ShowAgainIfUnseen(HWND window) {
+  std::lock_guard lock(parts_->connection_mutex);
+  parts_->windows.MapIfUnseen(window);
 }
 
 std::uint32_t X11Desktop::GetWindowThreadProcessId(HWND window) {

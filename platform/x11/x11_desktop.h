@@ -37,6 +37,7 @@ class X11Desktop : public Desktop {
   HWND GetForegroundWindow() override;
   bool SetForegroundWindow(HWND window) override;
   HWND GetWindow(HWND window, UINT relation) override;
+  void ShowAgainIfUnseen(HWND window) override;
   std::uint32_t GetWindowThreadProcessId(HWND window) override;
   bool AttachThreadInput(std::uint32_t attach, std::uint32_t to, bool on) override;
   bool GetCaretPos(POINT& point) override;

@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/x11/x11_clipboard_text.h"
 #include "platform/x11/x11_errors.h"
 
@@ -82,6 +84,16 @@ void SelectionThread::Run() {
       tasks.swap(tasks_);
     }
     for (const auto& task : tasks) task();
+    if (give_back_due_) {
+      // The paste has been served: the clipboard returns to what it held before.
+      give_back_due_ = false;
+      if (give_back_) {
+        SelectionOffer offer = std::move(*give_back_);
+        give_back_.reset();
+        TakeSelections(std::move(offer), true);
+        ++given_back_;
+      }
+    }
     XFlush(display_);
     if (XEventsQueued(display_, QueuedAlready) > 0 || !tasks.empty()) continue;
     pollfd fds[] = {{connection_->fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
@@ -108,7 +120,18 @@ void SelectionThread::Handle(const XEvent& event) {
     if (event.xselectionclear.selection == atoms_.clipboard) owns_clipboard_ = false;
     if (event.xselectionclear.selection == atoms_.primary) owns_primary_ = false;
     if (!owns_clipboard_ && !owns_primary_) offer_ = {};
+    // Another client copied: what it put there stays.
+    if (!owns_clipboard_) give_back_.reset();
   }
+}
+
+void SelectionThread::GiveBackAfterPaste(SelectionOffer offer) {
+  Call<bool>(
+      [this, offer = std::move(offer)]() mutable {
+        give_back_ = std::move(offer);
+        return true;
+      },
+      false);
 }
 
 bool SelectionThread::Own(SelectionOffer offer) {
@@ -121,7 +144,18 @@ bool SelectionThread::OwnPrimary(SelectionOffer offer) {
       [this, offer = std::move(offer)]() mutable { return TakeSelections(offer, false); }, false);
 }
 
+bool SelectionThread::OwnPrimaryAsClipboard() {
+  return Call<bool>(
+      [this] {
+        if (!owns_clipboard_) return false;
+        SelectionOffer same = offer_;
+        return TakeSelections(std::move(same), false);
+      },
+      false);
+}
+
 bool SelectionThread::TakeSelections(SelectionOffer offer, bool clipboard_too) {
+  if (clipboard_too) give_back_.reset();
   offer_ = std::move(offer);
   const Time time = ServerTime();
   if (clipboard_too) XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
@@ -159,6 +193,13 @@ void SelectionThread::Serve(const XSelectionRequestEvent& request) {
   ErrorTrap trap(display_);
   if (request.owner == window_ && ServeTarget(request, property)) reply.property = property;
   XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  // A client has taken the text: a paste. Giving back waits until this event is done.
+  if (reply.property != None && give_back_ && IsTextTarget(request.target)) give_back_due_ = true;
+}
+
+bool SelectionThread::IsTextTarget(Atom target) const {
+  return target == atoms_.utf8_string || target == atoms_.text_plain_utf8 ||
+         target == atoms_.string || target == atoms_.text;
 }
 
 std::vector<Atom> SelectionThread::OfferedTargets() {
@@ -168,6 +209,10 @@ std::vector<Atom> SelectionThread::OfferedTargets() {
                    {atoms_.utf8_string, atoms_.text_plain_utf8, atoms_.string, atoms_.text});
   }
   for (const auto& [name, block] : offer_.formats) targets.push_back(Intern(name.c_str()));
+  for (const KeptTarget& kept : offer_.kept) {
+    const Atom atom = Intern(kept.target.c_str());
+    if (std::find(targets.begin(), targets.end(), atom) == targets.end()) targets.push_back(atom);
+  }
   return targets;
 }
 
@@ -188,8 +233,17 @@ bool SelectionThread::ServeTarget(const XSelectionRequestEvent& request, Atom pr
   }
   std::optional<std::string> bytes;
   Atom type = target;
-  if (offer_.text &&
-      (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 || target == atoms_.text)) {
+  // Another client's data goes back exactly as that client gave it.
+  for (const KeptTarget& kept : offer_.kept) {
+    if (!bytes && Intern(kept.target.c_str()) == target) {
+      bytes = kept.bytes;
+      type = Intern(kept.type.c_str());
+    }
+  }
+  if (bytes) {
+    // Served below.
+  } else if (offer_.text && (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 ||
+                             target == atoms_.text)) {
     bytes = ClipboardTextToUtf8(*offer_.text);
     if (target == atoms_.text) type = atoms_.utf8_string;
   } else if (offer_.text && target == atoms_.string) {
@@ -239,6 +293,36 @@ std::optional<SelectionData> SelectionThread::Read(const std::string& target) {
       std::nullopt);
 }
 
+std::vector<KeptTarget> SelectionThread::ReadAll() {
+  return Call<std::vector<KeptTarget>>(
+      [this] {
+        std::vector<KeptTarget> kept;
+        const Window owner = XGetSelectionOwner(display_, atoms_.clipboard);
+        if (owner == None || owner == window_) return kept;
+        Atom type = None;
+        const std::optional<std::string> atoms = Convert(atoms_.targets, type);
+        if (!atoms || type != atoms_.atom) return kept;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i + sizeof(Atom) <= atoms->size(); i += sizeof(Atom)) {
+          Atom target = None;
+          atoms->copy(reinterpret_cast<char*>(&target), sizeof target, i);
+          const std::string name = NameOf(target);
+          // What describes the selection rather than holding its data.
+          if (target == atoms_.targets || target == atoms_.timestamp || name == "MULTIPLE" ||
+              name == "DELETE" || name == "SAVE_TARGETS" || name.rfind("INSERT_", 0) == 0) {
+            continue;
+          }
+          int format = 0;
+          std::optional<std::string> bytes = Convert(target, type, &format);
+          if (!bytes || format != 8 || total + bytes->size() > kMaxBytes) continue;
+          total += bytes->size();
+          kept.push_back({name, NameOf(type), std::move(*bytes)});
+        }
+        return kept;
+      },
+      {});
+}
+
 std::vector<std::string> SelectionThread::Targets() {
   return Call<std::vector<std::string>>(
       [this] {
@@ -268,7 +352,7 @@ std::string SelectionThread::NameOf(Atom atom) {
   return result;
 }
 
-std::optional<std::string> SelectionThread::Convert(Atom target, Atom& type) {
+std::optional<std::string> SelectionThread::Convert(Atom target, Atom& type, int* format) {
   XDeleteProperty(display_, window_, atoms_.property);
   XConvertSelection(display_, atoms_.clipboard, target, atoms_.property, window_, CurrentTime);
   const std::optional<XEvent> answer = WaitFor(
@@ -278,12 +362,12 @@ std::optional<std::string> SelectionThread::Convert(Atom target, Atom& type) {
       },
       Clock::now() + kAnswerTime);
   if (!answer || answer->xselection.property == None) return std::nullopt;
-  std::optional<std::string> bytes = ReadProperty(type);
-  if (bytes && type == atoms_.incr) return ReadIncrementally(type);
+  std::optional<std::string> bytes = ReadProperty(type, format);
+  if (bytes && type == atoms_.incr) return ReadIncrementally(type, format);
   return bytes;
 }
 
-std::optional<std::string> SelectionThread::ReadProperty(Atom& type) {
+std::optional<std::string> SelectionThread::ReadProperty(Atom& type, int* item_format) {
   int format = 0;
   unsigned long items = 0;
   unsigned long bytes_after = 0;
@@ -302,10 +386,11 @@ std::optional<std::string> SelectionThread::ReadProperty(Atom& type) {
   }
   if (data != nullptr) XFree(data);
   if (bytes_after != 0) XDeleteProperty(display_, window_, atoms_.property);
+  if (item_format != nullptr) *item_format = format;
   return bytes;
 }
 
-std::optional<std::string> SelectionThread::ReadIncrementally(Atom& type) {
+std::optional<std::string> SelectionThread::ReadIncrementally(Atom& type, int* format) {
   // The owner writes the data chunk by chunk, each after we took the one before; an empty
   // chunk ends it.
   std::string data;
@@ -318,7 +403,7 @@ std::optional<std::string> SelectionThread::ReadIncrementally(Atom& type) {
         },
         Clock::now() + kAnswerTime);
     if (!chunk_written) return std::nullopt;
-    const std::optional<std::string> chunk = ReadProperty(type);
+    const std::optional<std::string> chunk = ReadProperty(type, format);
     if (!chunk) return std::nullopt;
     if (chunk->empty()) return data;
     if (data.size() + chunk->size() > kMaxBytes) return std::nullopt;

@@ -21,10 +21,20 @@
 
 namespace platform::x11 {
 
-// What the program offers: its text (a CF_TEXT block) and its other formats by name.
+// Data of another client's, kept as it gave it: the target it answered, the type and the bytes
+// (8-bit items).
+struct KeptTarget {
+  std::string target;
+  std::string type;
+  std::string bytes;
+};
+
+// What the program offers: its text (a CF_TEXT block), its other formats by name, and data it
+// gives back for another client exactly as that client gave it.
 struct SelectionOffer {
   std::optional<std::string> text;
   std::vector<std::pair<std::string, std::string>> formats;  // name, block
+  std::vector<KeptTarget> kept;
 };
 
 // What another client answered: the type it gave (an atom name) and the bytes.
@@ -49,7 +59,17 @@ class SelectionThread {
   bool Own(SelectionOffer offer);
   // Takes PRIMARY alone with this offer (our clipboard's, or a copy of another client's).
   bool OwnPrimary(SelectionOffer offer);
+  // Takes PRIMARY with what the clipboard offers now (ours).
+  bool OwnPrimaryAsClipboard();
   bool owns_clipboard() const { return owns_clipboard_; }
+  // Once a client has taken the text offered now (a paste), both selections are taken again
+  // with this offer. Taking the clipboard with another offer first cancels it.
+  void GiveBackAfterPaste(SelectionOffer offer);
+  // How many times an offer has been given back so.
+  std::uint64_t given_back() const { return given_back_; }
+  // Every target the clipboard's owner offers, with its data as given (not the program's own
+  // clipboard; meta targets and data in 16- or 32-bit items left out).
+  std::vector<KeptTarget> ReadAll();
   // The clipboard's data as that target (an atom name), from the client that owns it.
   std::optional<SelectionData> Read(const std::string& target);
   // The targets the clipboard's owner offers.
@@ -73,9 +93,10 @@ class SelectionThread {
   // deadline.
   std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& match,
                                 std::chrono::steady_clock::time_point deadline);
-  std::optional<std::string> Convert(Atom target, Atom& type);
-  std::optional<std::string> ReadProperty(Atom& type);
-  std::optional<std::string> ReadIncrementally(Atom& type);
+  std::optional<std::string> Convert(Atom target, Atom& type, int* format = nullptr);
+  std::optional<std::string> ReadProperty(Atom& type, int* item_format = nullptr);
+  bool IsTextTarget(Atom target) const;
+  std::optional<std::string> ReadIncrementally(Atom& type, int* format);
   std::string NameOf(Atom atom);
   Time ServerTime();
   bool TakeSelections(SelectionOffer offer, bool clipboard_too);
@@ -97,6 +118,9 @@ class SelectionThread {
   Time owned_since_ = CurrentTime;
   bool owns_primary_ = false;
   std::atomic<bool> owns_clipboard_{false};
+  std::optional<SelectionOffer> give_back_;  // the thread's own
+  bool give_back_due_ = false;
+  std::atomic<std::uint64_t> given_back_{0};
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

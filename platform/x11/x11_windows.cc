@@ -119,6 +119,29 @@ bool DesktopWindows::Activate(HWND handle) {
   return !trap.Failed();
 }
 
+void DesktopWindows::MapIfUnseen(HWND handle) {
+  const std::optional<Window> window = XWindowOf(handle);
+  if (!window) return;
+  // The window may have gone meanwhile.
+  ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, *window, &attributes) || attributes.map_state != IsUnmapped ||
+      attributes.override_redirect) {
+    return;
+  }
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, *window, &root, &parent, &children, &count)) return;
+  if (children != nullptr) XFree(children);
+  // A window manager that manages it (iconic, on another desktop) has framed it or given it
+  // a state: its map state is the manager's business.
+  if (parent != root_ || HasWmState(*window)) return;
+  XMapWindow(display_, *window);
+  XFlush(display_);
+}
+
 HWND DesktopWindows::Owner(HWND handle) {
   if (IsOwnWindow(handle)) return kProgramOwner;
   const std::optional<Window> window = XWindowOf(handle);

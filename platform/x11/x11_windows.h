@@ -41,6 +41,9 @@ class DesktopWindows {
   // Stands for the thread of a window: the X client that made it.
   std::uint32_t ClientOf(HWND window) const;
   bool ToScreen(HWND window, POINT& point);
+  // Maps a top-level window again that is not on the screen and that no window manager has
+  // taken in (none reparented it or gave it a state, as one that missed its map request).
+  void MapIfUnseen(HWND window);
   // Whether the X window of another program's handle still exists.
   bool Exists(HWND window);
 

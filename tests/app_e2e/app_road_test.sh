@@ -3,7 +3,7 @@
 # fresh one): QUILLMRK in a program folder of its own, xterm as the target, xdotool as the
 # user's hands, xclip to read the clipboard.
 #
-#   app_road_test.sh QUILLMRK make_test_dictionary
+#   app_road_test.sh QUILLMRK make_test_dictionary [map_request_dropper]
 #
 # xterm's paste turns each line end into CR (its LF becomes CR, so CR LF arrives as CR CR in a
 # raw terminal) and the Enter key gives CR: the expected bytes are written accordingly.
@@ -17,6 +17,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN
 
 program=$1
 make_dictionary=$2
+map_request_dropper=${3:-}
 source_folder=$(dirname "$program")
 work=$(mktemp -d /tmp/quillmark-app-e2e.XXXXXX)
 folder=$work/program
@@ -205,17 +206,66 @@ today_text() {
   printf 'Short %s long %s%bcafé naïve € 5° ÄÖÜß%bend' "$short" "$long" "$1" "$1"
 }
 
+# ---- Case 0: a window manager that was starting missed the map request of the first window
+# the program shows (the Open dialog of a first start, no dictionary named yet): the window
+# gets on the screen all the same. Only without a window manager of the run's own, which
+# holds the redirection the stand-in needs.
+first_start() {
+  local first=$work/first-start dropper_out=$work/dropper.out
+  mkdir -p "$first"
+  cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$first/"
+  printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\n' >"$first/QUILLMRK.INI"
+  "$map_request_dropper" 3 >"$dropper_out" 2>/dev/null &
+  local dropper_pid=$!
+  pids+=("$dropper_pid")
+  dropper_ready() { grep -q ready "$dropper_out" || ! kill -0 "$dropper_pid" 2>/dev/null; }
+  wait_for 5 dropper_ready
+  if ! grep -q ready "$dropper_out"; then
+    log "first start: a window manager holds the redirection; the case does not apply"
+    return
+  fi
+  program_log=$work/program-first.log
+  LC_ALL=C "$first/QUILLMRK" >"$program_log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  open_dialog() { xdotool search --name '^Quillmark - Open Dictionary$' 2>/dev/null | head -n 1; }
+  open_dialog_on_screen() {
+    local window
+    window=$(open_dialog)
+    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable
+  }
+  # The stand-in ends after 3 seconds; the window must be on the screen soon after.
+  if wait_for 15 open_dialog_on_screen; then
+    pass "first start: the Open dialog is on the screen"
+  else
+    fail "first start: the Open dialog is not on the screen: $(xwininfo -id "$(open_dialog)" 2>/dev/null | grep 'Map State')"
+    xdotool windowmap "$(open_dialog)" 2>/dev/null
+  fi
+  wait "$dropper_pid" 2>/dev/null
+  # Cancel: the program goes on without a dictionary, and ends as always.
+  focus_window "$(open_dialog)"
+  xdotool key Escape
+  wait_for 10 main_window_shown || log "first start: no main window after the Open dialog"
+  stop_program
+}
+[ -n "$map_request_dropper" ] && first_start
+
 # ---- Case 1: by the clipboard and the paste keystroke.
 write_ini 1
 start_program clipboard || exit 1
 start_xterm paste
 today_text '\r' >"$work/expected-paste.txt"
+# The user's own clipboard, another program's: it comes back once the paste has been read.
+printf '%s' "the user's own 日本 text" | xclip -selection clipboard -i 2>/dev/null
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+clipboard_held() { [ -n "$(xclip -selection clipboard -o 2>/dev/null)" ]; }
+wait_for 5 clipboard_held || log "paste: xclip did not take the clipboard"
+users_clipboard=$(xclip -selection clipboard -o 2>/dev/null)
 expand_by_keyword "paste" today "$work/expected-paste.txt"
-clipboard=$(xclip -selection clipboard -o 2>/dev/null)
-if [ "$clipboard" = "$(today_text '\n')" ]; then
-  pass "paste: the clipboard holds the expanded text"
+if wait_for 5 clipboard_is "$users_clipboard"; then
+  pass "paste: the user's clipboard is back"
 else
-  log "paste: the clipboard holds: $clipboard"
+  fail "paste: the clipboard holds: $(xclip -selection clipboard -o 2>/dev/null)"
 fi
 stop_xterm
 
@@ -465,6 +515,39 @@ xdotool type --delay 15 "and."
 printf 'Applend.' >"$work/expected-letter.txt"
 expect_target "a letter shortcut among letters: the letters after the text, in order" \
   "$work/expected-letter.txt"
+stop_xterm
+stop_program
+
+# ---- Case 8: RemainIconized: with the window iconic, the hot key leaves it so, and the keys
+# pressed next go to its keyword box: the keyword and Enter type the entry, not themselves.
+# The road's own dictionary again, after the keyboard cases' own.
+printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
+printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=0\r\nRemainIconized=1\r\n' >"$folder/QUILLMRK.INI"
+start_program iconic || exit 1
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+window=$(main_window)
+focus_window "$window"
+xdotool key Escape
+sleep 0.5
+state_before=$(map_state "$window")
+start_xterm iconic
+today_text '\r' >"$work/expected-iconic.txt"
+focus_window "$xterm_window"
+xdotool key F10
+sleep 0.5
+[ "$(map_state "$window")" = "$state_before" ] && pass "iconic: the window stays as it was ($state_before)" ||
+  fail "iconic: the window went from $state_before to $(map_state "$window")"
+xdotool type --delay 40 today
+xdotool key Return
+if wait_for 10 target_holds "$work/expected-iconic.txt"; then
+  pass "iconic: the keyword typed its entry"
+else
+  fail "iconic: the terminal received:"
+  od -c "$target_file" | head -n 10 >&2
+fi
+wait_for 5 focus_is "$xterm_window" && pass "iconic: the focus returned to the terminal" ||
+  fail "iconic: the focus is on $(focused), not the terminal"
 stop_xterm
 stop_program
 

@@ -122,6 +122,28 @@ TEST_F(X11Clipboard, AnotherClientsClipboardIsPastedByShiftInsert) {
   EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "from the clipboard\0"s) << "still theirs";
 }
 
+TEST_F(X11Clipboard, AnotherClientsClipboardComesBackOnceOurPasteHasBeenRead) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  // Characters the program's own text cannot hold come back as they were.
+  const std::string users = "the user's 日本 text";
+  auto xclip = OfferWithXclip("clipboard", users);
+  std::unique_ptr<ClipboardContents> kept = TheClipboard().Keep();
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "pasted\0"s);
+  TheClipboard().GiveBackAfterPaste(std::move(kept));
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "pasted\0"s) << "ours until it is pasted";
+  TypePasteKeystroke();
+  EXPECT_EQ(terminal.WaitFor("pasted"), "pasted");
+  EXPECT_TRUE(PumpUntil([&] {
+    return RunProgram({"xclip", "-o", "-selection", "clipboard"}) == users;
+  })) << RunProgram({"xclip", "-o", "-selection", "clipboard"});
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "the user's ?? text\0"s);
+  // Pasted again, it is the user's.
+  TypePasteKeystroke();
+  EXPECT_EQ(terminal.WaitFor("pasted" + users), "pasted" + users);
+}
+
 TEST_F(X11Clipboard, AnotherClientTakingTheClipboardEndsOurs) {
   TheClipboard().Empty();
   TheClipboard().SetData(CF_TEXT, "ours\0"s);

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/hooks.h"
 #include "platform/messages.h"
+#include "tests/x11/x11_hands.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace platform::x11::testing {
@@ -133,7 +136,6 @@ TEST_F(X11Windows, OurOwnWindowsAreNoXWindowsAndHaveTheProgramAsTheirOwner) {
   const OwnWindow another(procedure);
   POINT point{};
   EXPECT_FALSE(ClientToScreen(own.handle(), point));
-  EXPECT_EQ(SetFocus(own.handle()), kNoWindow);
   EXPECT_NE(GetWindowThreadProcessId(own.handle()), 0u);
   EXPECT_EQ(GetWindowThreadProcessId(kNoWindow), 0u);
   // The hook library tells the program's windows from others' by their owner.
@@ -142,6 +144,40 @@ TEST_F(X11Windows, OurOwnWindowsAreNoXWindowsAndHaveTheProgramAsTheirOwner) {
   EXPECT_EQ(GetWindow(another.handle(), GW_OWNER), owner);
   Terminal terminal;
   EXPECT_NE(GetWindow(terminal.window(), GW_OWNER), owner);
+}
+
+TEST_F(X11Windows, OurOwnWindowTakesTheKeysWhileItHasTheFocus) {
+  struct Keys : WindowProcedure {
+    std::string characters;
+    std::vector<WPARAM> pressed;
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM) override {
+      if (message == WM_CHAR) characters += static_cast<char>(wparam);
+      if (message == WM_KEYDOWN) pressed.push_back(wparam);
+      return 0;
+    }
+  } procedure;
+  const OwnWindow own(procedure);
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  SetFocus(own.handle());
+  EXPECT_EQ(GetFocus(), own.handle());
+  EXPECT_EQ(GetForegroundWindow(), own.handle());
+  const std::unique_ptr<Hands> hands = Hands::Open(Hands::Keyboard::kXTest);
+  ASSERT_NE(hands, nullptr);
+  constexpr unsigned long kReturnKeysym = 0xFF0D;
+  hands->Type("ab", std::chrono::milliseconds(20));
+  hands->Key(kReturnKeysym, true);
+  hands->Key(kReturnKeysym, false);
+  EXPECT_TRUE(PumpUntil([&] { return procedure.characters == "ab" && !procedure.pressed.empty(); }))
+      << procedure.characters;
+  EXPECT_EQ(procedure.pressed, std::vector<WPARAM>{VK_RETURN});
+  // Another window takes the focus, and with it the keys.
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  EXPECT_NE(GetFocus(), own.handle());
+  hands->Type("c", std::chrono::milliseconds(20));
+  EXPECT_EQ(terminal.WaitFor("c"), "c");
+  DispatchPostedMessages();
+  EXPECT_EQ(procedure.characters, "ab");
 }
 
 }  // namespace

@@ -57,9 +57,7 @@ void FixtureWindows::ShowHelp(app::TMainForm& /*form*/, int context) {
 }
 
 bool FixtureWindows::ShowTextToTypeDialog(app::TMainForm& form) {
-  if (show_text_to_type_dialog) return show_text_to_type_dialog(form);
-  form.StartTyping();
-  return false;
+  return show_text_to_type_dialog(form);
 }
 
 bool FixtureWindows::TypeIntoInputField(app::TMainForm& form, bool has_input_fields) {
@@ -200,6 +198,18 @@ app::TMainForm& MainFormTest::Start() {
   desktop_->SetForegroundWindow(target_);
   RunDesktop();
   return *form_;
+}
+
+app::TMainForm& MainFormTest::StartPutAway(const std::vector<TestEntry>& entries,
+                                           const std::string& ini) {
+  WriteIni(ini);
+  QueueFileAnswer(WriteDictionary("WORK.QMD", entries));
+  app::TMainForm& form = Start();
+  form.ApplicationDeactivate();
+  form.HideBtnClick();
+  desktop_->SetForegroundWindow(target_);
+  RunDesktop();
+  return form;
 }
 
 bool MainFormTest::CloseForm() {

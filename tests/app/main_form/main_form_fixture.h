@@ -77,6 +77,7 @@ class FixtureWindows : public app::DependentWindows {
   bool HasPreferences() const override { return static_cast<bool>(execute_preferences); }
   bool ExecutePreferences(app::TMainForm& form, int start_page) override;
   void ShowHelp(app::TMainForm& form, int context) override;
+  bool HasTextToTypeDialog() const override { return static_cast<bool>(show_text_to_type_dialog); }
   bool ShowTextToTypeDialog(app::TMainForm& form) override;
   bool TypeIntoInputField(app::TMainForm& form, bool has_input_fields) override;
   void AddEntry(app::TMainForm& form) override;
@@ -111,6 +112,9 @@ class MainFormTest : public ::testing::Test {
 
   // The main window as the program block makes it: created, then shown.
   app::TMainForm& Start();
+  // Started with a dictionary of these entries, then put away with the user back in the
+  // target program, as after the last expansion.
+  app::TMainForm& StartPutAway(const std::vector<TestEntry>& entries, const std::string& ini = "");
   // Created only (the settings error case); answers Create's result.
   bool CreateOnly();
   // Closes the window as the user does, answering the questions with what was queued.

@@ -23,7 +23,6 @@ using hook_library::FSM_LISTEN;
 using hook_library::FSM_QUIET;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr engine::KeyCode kCtrlQ = engine::kCtrlBit | 'Q';
@@ -78,8 +77,8 @@ TEST_F(HotKeyRoadTest, TheHotKeyBringsUpTheBoxAndTypeItPastesTheTextIntoTheTarge
   EXPECT_EQ(platform::GetFocus(), target_);
   RunTypingTimer();
   EXPECT_EQ(TargetText(), "Best regards,\r\nJoe 1/1/00");
-  EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT),
-            std::string("Best regards,\r\nJoe 1/1/00\0", 26));
+  // The paste has been read: the user's (empty) clipboard is back.
+  EXPECT_FALSE(desktop_->clipboard().HasFormat(platform::CF_TEXT));
   EXPECT_EQ(form.ClipboardCharCount, 25);
   EXPECT_EQ(HookState(), FSM_LISTEN);
   EXPECT_EQ(form.TypingState, 4);
@@ -119,9 +118,8 @@ TEST_F(HotKeyRoadTest, AKeyTagMakesTheClipboardRoadTypeTheText) {
   RunTypingTimer();
   EXPECT_EQ(TargetText(), "a\tb");
   EXPECT_EQ(form.ClipboardCharCount, 0);
-  const std::optional<std::string> clip = desktop_->clipboard().GetData(platform::CF_TEXT);
-  ASSERT_TRUE(clip.has_value());
-  EXPECT_THAT(*clip, HasSubstr("a"));
+  // Typed key by key, the text needs no clipboard.
+  EXPECT_FALSE(desktop_->clipboard().HasFormat(platform::CF_TEXT));
 }
 
 TEST_F(HotKeyRoadTest, APrefixAndSuffixGoAroundThePastedText) {
