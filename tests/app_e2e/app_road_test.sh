@@ -9,12 +9,6 @@
 # raw terminal) and the Enter key gives CR: the expected bytes are written accordingly.
 set -u
 
-# The test run puts Qt on its offscreen platform for the window tests; this test needs the real
-# display. Qt's D-Bus link keeps a buffer to the end of the process, which the leak checker of a
-# sanitizer build would report as the program's.
-export QT_QPA_PLATFORM=xcb
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 program=$1
 make_dictionary=$2
 map_request_dropper=${3:-}
@@ -22,37 +16,9 @@ source_folder=$(dirname "$program")
 work=$(mktemp -d /tmp/quillmark-app-e2e.XXXXXX)
 folder=$work/program
 mkdir -p "$folder"
-passed=0
-failed=0
-pids=()
-
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-log() { echo "app_road_test: $*" >&2; }
-fail() {
-  log "FAILED: $*"
-  failed=$((failed + 1))
-}
-pass() {
-  log "passed: $*"
-  passed=$((passed + 1))
-}
-
-# Polls a command for up to $1 seconds; its status is the command's last.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  while ! "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
+road_test_name=app_road_test
+# shellcheck source=../e2e_shell/road_test_common.sh
+. "$(dirname "$0")/../e2e_shell/road_test_common.sh"
 
 # The program and its libraries, copied: the program finds its folder from its own file.
 cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$folder/"
@@ -89,12 +55,6 @@ stop_xterm() {
   wait "$xterm_pid" 2>/dev/null
 }
 
-focus_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  wait_for 5 focus_is "$1" && sleep 0.3
-}
-focused() { xdotool getwindowfocus 2>/dev/null; }
-focus_is() { [ "$(focused)" = "$1" ]; }
 
 # ---- The program.
 program_pid=""

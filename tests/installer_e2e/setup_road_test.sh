@@ -13,62 +13,16 @@
 #   setup_road_test.sh SETUP_FOLDER PREPSTEP
 set -u
 
-# The test run puts Qt on its offscreen platform for the window tests; this test needs the real
-# display. Qt's D-Bus link keeps a buffer to the end of the process, which the leak checker of a
-# sanitizer build would report as the program's.
-export QT_QPA_PLATFORM=xcb
-here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/../app_e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 setup_source=$1
 prepstep=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d /tmp/quillmark-setup-e2e.XXXXXX)
 # The menu entries go to folders of the test's own.
 export XDG_DATA_HOME=$work/xdg-data
 export XDG_CONFIG_HOME=$work/xdg-config
-passed=0
-failed=0
-pids=()
+road_test_name=setup_road_test
+# shellcheck source=../e2e_shell/road_test_common.sh
+. "$(dirname "$0")/../e2e_shell/road_test_common.sh"
 
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-log() { echo "setup_road_test: $*" >&2; }
-fail() {
-  log "FAILED: $*"
-  failed=$((failed + 1))
-}
-pass() {
-  log "passed: $*"
-  passed=$((passed + 1))
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-# Polls a command for up to $1 seconds; its status is the command's last.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  while ! "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
-focused() { xdotool getwindowfocus 2>/dev/null; }
-focus_is() { [ "$(focused)" = "$1" ]; }
-focus_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  wait_for 5 focus_is "$1" && sleep 0.3
-}
 # The visible window of a process whose title matches.
 window_of() { # pid title-regex
   local window
