@@ -500,12 +500,7 @@ sleep 0.5
   fail "iconic: the window went from $state_before to $(map_state "$window")"
 xdotool type --delay 40 today
 xdotool key Return
-if wait_for 10 target_holds "$work/expected-iconic.txt"; then
-  pass "iconic: the keyword typed its entry"
-else
-  fail "iconic: the terminal received:"
-  od -c "$target_file" | head -n 10 >&2
-fi
+expect_target "iconic: the keyword typed its entry" "$work/expected-iconic.txt"
 wait_for 5 focus_is "$xterm_window" && pass "iconic: the focus returned to the terminal" ||
   fail "iconic: the focus is on $(focused), not the terminal"
 stop_xterm
