@@ -63,6 +63,11 @@ std::int64_t FileSize(const std::string& path) {
   return file.Size();
 }
 
+// A working dictionary, a large one and a team's shared one.
+void FileSizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+}
+
 void BM_LoadDictionaryFile(benchmark::State& state) {
   const BenchFolder folder;
   {
@@ -79,11 +84,7 @@ void BM_LoadDictionaryFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FileSize(folder.File()));
   state.counters["entries"] = list.Count();
 }
-BENCHMARK(BM_LoadDictionaryFile)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDictionaryFile)->Apply(FileSizes);
 
 // The safe save: a new file beside the old one, flushed to the disk and renamed over it.
 void BM_SaveDictionaryFile(benchmark::State& state) {
@@ -94,10 +95,6 @@ void BM_SaveDictionaryFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FileSize(folder.File()));
   state.counters["entries"] = list.Count();
 }
-BENCHMARK(BM_SaveDictionaryFile)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDictionaryFile)->Apply(FileSizes);
 
 }  // namespace
