@@ -130,7 +130,10 @@ void ReplacementFile::WriteThrough(const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, bytes, count);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw WriteErrorOf(message_name_, n < 0 ? errno : 0);
+    if (n <= 0) {
+      write_error_ = n < 0 ? errno : ENOSPC;
+      throw WriteErrorOf(message_name_, write_error_);
+    }
     bytes += n;
     count -= static_cast<std::size_t>(n);
   }
@@ -158,6 +161,8 @@ void ReplacementFile::Write(const void* buffer, std::size_t count) {
 
 void ReplacementFile::Commit() {
   if (fd_ < 0) throw WriteErrorOf(message_name_, EBADF);
+  // A file that lacks a block that could not be written never takes the target's place.
+  if (write_error_ != 0) throw WriteErrorOf(message_name_, write_error_);
   const std::vector<char> last = std::exchange(buffer_, {});
   WriteThrough(last.data(), last.size());
   if (::fsync(fd_) != 0) throw WriteErrorOf(message_name_, errno);

@@ -51,6 +51,8 @@ class ReplacementFile {
 
   int fd_ = -1;
   std::vector<char> buffer_;
+  // The reason of a write that failed; the Commit then fails too.
+  int write_error_ = 0;
   bool created_ = false;
   bool committed_ = false;
 };

@@ -93,26 +93,33 @@ TEST(ReplacementFile, WithoutCommitNothingChangesAndNothingIsLeft) {
 
 // The new file is written a block at a time, so a disk that fills up may refuse only the last
 // block, when the Commit writes it: the Commit then fails, naming the file and why, and the old
-// file stays whole. A write that fills a block is refused at once.
+// file stays whole. A write that fills a block is refused at once, and a Commit after it is
+// refused too: the new file lacks that block.
 TEST(ReplacementFile, AWriteRefusedOnlyWhenTheBufferIsWrittenFailsTheCommitAndKeepsTheOldFile) {
   TemporaryFolder folder;
   folder.Write("F", "old");
+  const std::string too_large = "Stream write error on " + folder.File("F") + ": File too large";
   const std::string more = PatternBytes(1000);
   const std::string block = PatternBytes(kFileBufferSize + 1);
   for (const std::string* bytes : {&more, &block}) {
-    std::string message;
+    std::string write_message;
+    std::string commit_message;
     {
       const installer::test_support::FileSizeLimit full(16);
+      ReplacementFile file(folder.File("F"));
       try {
-        ReplacementFile file(folder.File("F"));
         file.Write(bytes->data(), bytes->size());
+      } catch (const EWriteError& error) {
+        write_message = error.what();
+      }
+      try {
         file.Commit();
       } catch (const EWriteError& error) {
-        message = error.what();
+        commit_message = error.what();
       }
     }
-    EXPECT_EQ(message, "Stream write error on " + folder.File("F") + ": File too large")
-        << bytes->size();
+    EXPECT_EQ(write_message, bytes == &more ? "" : too_large);
+    EXPECT_EQ(commit_message, too_large) << bytes->size();
     EXPECT_EQ(folder.Read("F"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"F"}));
   }
