@@ -55,6 +55,8 @@ void WriteBenchDictionary(const std::string& path, int filler_count) {
   }
   platform::TFileStream file(path, platform::TFileStream::Mode::kCreate);
   dictionary.SaveToStream(file);
+  // The last block reaches the file here, and a failure is reported.
+  file.Flush();
 }
 
 }  // namespace app_bench

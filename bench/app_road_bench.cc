@@ -1,9 +1,12 @@
 // The main program QUILLMRK end to end on a real X server, as a user meets it: the program in a
-// folder of its own with a 10,000-entry dictionary open as its page, xterm as the program the
-// user works in, the user's keys made with XTest. Run it on an X server of its own:
+// folder of its own with a dictionary (10,000 entries unless set) open as its page, xterm as the
+// program the user works in, the user's keys made with XTest. Run it on an X server of its own:
 // bench/run-app-bench.sh [--openbox].
 //
 //   app_road_bench [QUILLMRK]
+//
+// QM_BENCH_ENTRIES sets the entries of the page's dictionary (10,000 unless set), for the
+// start with a large one.
 //
 // - Start-up: from starting the program to its main window on the screen.
 // - Resident memory (VmRSS) once the start-up has settled.
@@ -49,7 +52,7 @@ using app_bench::PollUntil;
 using platform::x11::testing::Program;
 using namespace std::chrono_literals;
 
-constexpr int kFillerEntries = 10000;
+constexpr int kDefaultEntries = 10000;
 constexpr int kStartRuns = 7;
 constexpr int kTypingRuns = 7;  // for each road of the text
 constexpr std::string_view kMainCaption = "Quillmark 5 - ";
@@ -228,9 +231,10 @@ struct Row {
   double aim;
 };
 
-void PrintTable(const Measurements& figures, bool window_manager, std::uintmax_t dictionary_bytes) {
+void PrintTable(const Measurements& figures, bool window_manager, int entries,
+                std::uintmax_t dictionary_bytes) {
   std::printf("QUILLMRK end to end on %s, %s window manager; its page: %d entries (%.1f MB)\n",
-              std::getenv("DISPLAY"), window_manager ? "with a" : "without a", kFillerEntries + 1,
+              std::getenv("DISPLAY"), window_manager ? "with a" : "without a", entries,
               static_cast<double>(dictionary_bytes) / (1024.0 * 1024.0));
   const Row rows[] = {
       {"start-up to main window shown", &figures.start_ms, "ms", 500},
@@ -255,6 +259,13 @@ void PrintTable(const Measurements& figures, bool window_manager, std::uintmax_t
   if (figures.failures > 0) std::printf("  %d runs FAILED (see stderr)\n", figures.failures);
 }
 
+// The entries of the page's dictionary: QM_BENCH_ENTRIES when it is a number of at least 2.
+int DictionaryEntries() {
+  const char* set = std::getenv("QM_BENCH_ENTRIES");
+  const long entries = set != nullptr ? std::strtol(set, nullptr, 10) : 0;
+  return entries >= 2 && entries <= 10'000'000 ? static_cast<int>(entries) : kDefaultEntries;
+}
+
 int RunBench(const std::string& program) {
   auto connection = platform::x11::Connection::Open();
   if (connection == nullptr) {
@@ -271,12 +282,14 @@ int RunBench(const std::string& program) {
   setenv("LC_ALL", "C", 1);
 
   app_bench::StallWatchdog watchdog(kStallLimit);
-  const app_bench::ProgramFolder folder(program, kFillerEntries);
+  const int entries = DictionaryEntries();
+  // One of them is the thousand-character entry.
+  const app_bench::ProgramFolder folder(program, entries - 1);
   Bench bench{folder, display, watchdog, {}};
   MeasureStartUps(bench);
   MeasureRoad(bench, true);
   MeasureRoad(bench, false);
-  PrintTable(bench.figures, app_bench::HasWindowManager(display),
+  PrintTable(bench.figures, app_bench::HasWindowManager(display), entries,
              std::filesystem::file_size(folder.dictionary()));
   return bench.figures.failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 //   dictionary_load_probe damaged <path> <mbytes>   writes a valid header and that many MB of
 //                                                   zero bytes
 //   dictionary_load_probe load <path>               loads it; prints the entries and the time
+//   dictionary_load_probe resave <path>             loads it and saves it over itself as the
+//                                                   main window does; prints both times
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "bench/app_bench_dictionary.h"
 #include "engine/dictionary_list.h"
 #include "platform/file_read_stream.h"
+#include "platform/replacement_file.h"
 #include "platform/streams.h"
 
 namespace {
@@ -25,6 +28,13 @@ void WriteDamaged(const std::string& path, long megabytes) {
   empty.SaveToStream(file);
   const std::vector<char> zeros(1 << 20, '\0');
   for (long i = 0; i < megabytes; ++i) file.WriteBuffer(zeros.data(), zeros.size());
+  file.Flush();
+}
+
+void SaveFile(engine::TDictionaryList& dictionary, const std::string& path) {
+  platform::ReplacementFileStream file(path);
+  dictionary.SaveToStream(file);
+  file.Commit();
 }
 
 int Load(const std::string& path) {
@@ -35,6 +45,23 @@ int Load(const std::string& path) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("%d entries in %.3f s%s\n", dictionary.Count(), took.count(),
               read.complete ? "" : " (the rest of the file is damaged)");
+  return 0;
+}
+
+int Resave(const std::string& path) {
+  engine::TDictionaryList dictionary;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    platform::TFileReadStream file(path);
+    dictionary.LoadFromStream(file);
+  }
+  const auto loaded = std::chrono::steady_clock::now();
+  SaveFile(dictionary, path);
+  const auto saved = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> load_time = loaded - start;
+  const std::chrono::duration<double> save_time = saved - loaded;
+  std::printf("%d entries loaded in %.3f s, saved in %.3f s\n", dictionary.Count(),
+              load_time.count(), save_time.count());
   return 0;
 }
 
@@ -52,10 +79,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.size() == 2 && args[0] == "load") return Load(std::string(args[1]));
+    if (args.size() == 2 && args[0] == "resave") return Resave(std::string(args[1]));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: dictionary_load_probe write|damaged|load <path> [count]\n");
+  std::fprintf(stderr, "usage: dictionary_load_probe write|damaged|load|resave <path> [count]\n");
   return 2;
 }

@@ -107,6 +107,9 @@ int TDictionaryList::NearestKeyword(std::string_view text) const {
 
 void SortKeepingLastOfEachKeyword(std::vector<std::unique_ptr<TDictionaryItem>>& entries) {
   for (const Entry& entry : entries) entry->SetKeyword(entry->Keyword());
+  // A saved file holds its entries in keyword order, each keyword once: nothing to sort or drop.
+  const auto out_of_order = [](const Entry& a, const Entry& b) { return !EntryLess(a, b); };
+  if (std::adjacent_find(entries.begin(), entries.end(), out_of_order) == entries.end()) return;
   std::stable_sort(entries.begin(), entries.end(), EntryLess);
   // Of a run of equal keywords the last one read stays, as AddItem replaces the earlier.
   std::size_t kept = 0;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/exceptions.h"
 
@@ -124,19 +126,45 @@ ReplacementFile::~ReplacementFile() {
   if (created_ && !committed_) ::unlink(temporary_.c_str());
 }
 
-void ReplacementFile::Write(const void* buffer, std::size_t count) {
-  const auto* bytes = static_cast<const char*>(buffer);
+void ReplacementFile::WriteThrough(const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, bytes, count);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw WriteErrorOf(message_name_, n < 0 ? errno : 0);
+    if (n <= 0) {
+      write_error_ = n < 0 ? errno : ENOSPC;
+      throw WriteErrorOf(message_name_, write_error_);
+    }
     bytes += n;
     count -= static_cast<std::size_t>(n);
   }
 }
 
+void ReplacementFile::Write(const void* buffer, std::size_t count) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  if (buffer_.empty() && count >= kFileBufferSize) {
+    WriteThrough(bytes, count);
+    return;
+  }
+  while (count > 0) {
+    const std::size_t take = std::min(count, kFileBufferSize - buffer_.size());
+    buffer_.insert(buffer_.end(), bytes, bytes + take);
+    bytes += take;
+    count -= take;
+    if (buffer_.size() == kFileBufferSize) {
+      // A block that cannot be written is not written again at the Commit.
+      const std::vector<char> block = std::exchange(buffer_, {});
+      WriteThrough(block.data(), block.size());
+      buffer_.reserve(kFileBufferSize);
+    }
+  }
+}
+
 void ReplacementFile::Commit() {
   if (fd_ < 0) throw WriteErrorOf(message_name_, EBADF);
+  // A file that lacks a block that could not be written never takes the target's place.
+  if (write_error_ != 0) throw WriteErrorOf(message_name_, write_error_);
+  const std::vector<char> last = std::exchange(buffer_, {});
+  WriteThrough(last.data(), last.size());
   if (::fsync(fd_) != 0) throw WriteErrorOf(message_name_, errno);
   const int fd = fd_;
   fd_ = -1;
@@ -151,6 +179,21 @@ void ReplacementFile::Commit() {
     ::fsync(folder);
     ::close(folder);
   }
+}
+
+std::int64_t ReplacementFileStream::Read(void*, std::int64_t) { return 0; }
+
+std::int64_t ReplacementFileStream::Write(const void* buffer, std::int64_t count) {
+  if (count <= 0) return 0;
+  file_.Write(buffer, static_cast<std::size_t>(count));
+  position_ += count;
+  return count;
+}
+
+std::int64_t ReplacementFileStream::Seek(std::int64_t offset, SeekOrigin origin) {
+  // Written from the start to the end, the stream's end is where it is.
+  const std::int64_t target = origin == SeekOrigin::kBeginning ? offset : position_ + offset;
+  return target == position_ ? position_ : -1;
 }
 
 }  // namespace platform

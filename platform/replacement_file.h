@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/streams.h"
 
 namespace platform {
 
@@ -28,11 +31,13 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Writes all count bytes; raises EWriteError when that fails, naming the target and why
-  // ("Stream write error on %s: %s").
+  // Takes all count bytes, through a buffer: the new file is written a block at a time. A
+  // write that fails raises EWriteError, naming the target and why ("Stream write error on
+  // %s: %s"), here or at the Commit that writes the buffer's last block.
   void Write(const void* buffer, std::size_t count);
-  // Flushes the new file to the disk (EWriteError) and renames it over the target
-  // (EFCreateError "Cannot create file %s").
+  // Writes what the buffer holds, flushes the new file to the disk (EWriteError) and renames
+  // it over the target (EFCreateError "Cannot create file %s"). Until then the target stays
+  // as it was.
   void Commit();
 
   // The folder entry that Commit replaces.
@@ -42,9 +47,32 @@ class ReplacementFile {
   std::string message_name_;
   std::string target_;
   std::string temporary_;
+  void WriteThrough(const char* bytes, std::size_t count);
+
   int fd_ = -1;
+  std::vector<char> buffer_;
+  // The reason of a write that failed; the Commit then fails too.
+  int write_error_ = 0;
   bool created_ = false;
   bool committed_ = false;
+};
+
+// A replacement file as a stream, for writers that write through a stream (a dictionary):
+// written from its start to its end, nothing read. Its writes raise as ReplacementFile's.
+class ReplacementFileStream : public TStream {
+ public:
+  explicit ReplacementFileStream(const std::string& target) : file_(target) {}
+
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
+  // Only where the stream is: any other place answers -1.
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+
+  void Commit() { file_.Commit(); }
+
+ private:
+  ReplacementFile file_;
+  std::int64_t position_ = 0;
 };
 
 }  // namespace platform

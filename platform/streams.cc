@@ -1,5 +1,7 @@
 #include "platform/streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,50 +93,152 @@ void TMemoryStream::LoadFromStream(TStream& source) {
 
 namespace {
 
-const char* ModeString(TFileStream::Mode mode) {
+int OpenFlags(TFileStream::Mode mode) {
   switch (mode) {
     case TFileStream::Mode::kOpenRead:
-      return "rb";
+      return O_RDONLY;
     case TFileStream::Mode::kCreate:
-      return "w+b";
+      return O_RDWR | O_CREAT | O_TRUNC;
     case TFileStream::Mode::kOpenReadWrite:
-      return "r+b";
+      return O_RDWR;
   }
-  return "rb";
+  return O_RDONLY;
+}
+
+ssize_t ReadAt(int fd, char* buffer, std::size_t count, std::int64_t offset) {
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, buffer, count, offset);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw EReadError();
+  return n;
 }
 
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), ModeString(mode))) {
-  if (!file_) {
+    : fd_(::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666)) {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fd_ >= 0) ::close(fd_);
     if (mode == Mode::kCreate) throw EFCreateError("Cannot create file " + path);
     throw EFOpenError("Cannot open file " + path);
   }
+  size_ = info.st_size;
+}
+
+TFileStream::~TFileStream() {
+  WritePending();
+  ::close(fd_);
 }
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-  if (count <= 0) return 0;
-  return static_cast<std::int64_t>(
-      std::fread(buffer, 1, static_cast<std::size_t>(count), file_.get()));
+  if (pending_ && !WritePending()) return 0;
+  auto* out = static_cast<char*>(buffer);
+  std::int64_t done = 0;
+  while (done < count && position_ < size_) {
+    const std::int64_t want = std::min(count - done, size_ - position_);
+    const std::int64_t buffer_end = buffer_start_ + static_cast<std::int64_t>(buffer_.size());
+    if (position_ >= buffer_start_ && position_ < buffer_end) {
+      const std::int64_t take = std::min(want, buffer_end - position_);
+      std::memcpy(out + done, buffer_.data() + (position_ - buffer_start_),
+                  static_cast<std::size_t>(take));
+      done += take;
+      position_ += take;
+      continue;
+    }
+    ssize_t n = 0;
+    if (want >= static_cast<std::int64_t>(kFileBufferSize)) {
+      // A large read goes straight into the caller's memory.
+      n = ReadAt(fd_, out + done, static_cast<std::size_t>(want), position_);
+      done += n;
+      position_ += n;
+    } else {
+      buffer_.resize(kFileBufferSize);
+      n = ReadAt(fd_, buffer_.data(), kFileBufferSize, position_);
+      buffer_.resize(static_cast<std::size_t>(n));
+      buffer_start_ = position_;
+    }
+    // The file is shorter now than when it was opened.
+    if (n == 0) break;
+  }
+  return done;
+}
+
+bool TFileStream::WriteAt(const char* bytes, std::size_t count, std::int64_t offset) {
+  while (count > 0) {
+    const ssize_t n = ::pwrite(fd_, bytes, count, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      write_failed_ = true;
+      return false;
+    }
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+bool TFileStream::WritePending() {
+  if (!pending_) return !write_failed_;
+  pending_ = false;
+  if (!WriteAt(buffer_.data(), buffer_.size(), buffer_start_)) {
+    buffer_.clear();
+    return false;
+  }
+  // What was written stays as read-ahead: it is the file's bytes.
+  return true;
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-  if (count <= 0) return 0;
-  return static_cast<std::int64_t>(
-      std::fwrite(buffer, 1, static_cast<std::size_t>(count), file_.get()));
+  if (count <= 0 || write_failed_) return 0;
+  const std::int64_t buffer_end = buffer_start_ + static_cast<std::int64_t>(buffer_.size());
+  // The buffer takes bytes that continue its pending ones; anything else starts it anew.
+  if (!pending_ || position_ != buffer_end) {
+    if (!WritePending()) return 0;
+    buffer_.clear();
+    buffer_start_ = position_;
+    pending_ = true;
+  }
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::int64_t left = count;
+  while (left > 0) {
+    if (buffer_.empty() && left >= static_cast<std::int64_t>(kFileBufferSize)) {
+      // A large write goes straight to the file.
+      if (!WriteAt(bytes, static_cast<std::size_t>(left), position_)) return 0;
+      position_ += left;
+      buffer_start_ = position_;
+      break;
+    }
+    const std::size_t room = kFileBufferSize - buffer_.size();
+    const std::size_t take = std::min(static_cast<std::size_t>(left), room);
+    buffer_.insert(buffer_.end(), bytes, bytes + take);
+    bytes += take;
+    left -= static_cast<std::int64_t>(take);
+    position_ += static_cast<std::int64_t>(take);
+    if (buffer_.size() == kFileBufferSize) {
+      if (!WritePending()) return 0;
+      buffer_.clear();
+      buffer_start_ = position_;
+      pending_ = true;
+    }
+  }
+  size_ = std::max(size_, position_);
+  return count;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, SeekOrigin origin) {
-  const int whence = origin == SeekOrigin::kBeginning ? SEEK_SET
-                     : origin == SeekOrigin::kCurrent ? SEEK_CUR
-                                                      : SEEK_END;
-  if (std::fseek(file_.get(), static_cast<long>(offset), whence) != 0) return -1;
-  return std::ftell(file_.get());
+  std::int64_t base = 0;
+  if (origin == SeekOrigin::kCurrent) base = position_;
+  if (origin == SeekOrigin::kEnd) base = size_;
+  if (base + offset < 0) return -1;
+  position_ = base + offset;
+  return position_;
 }
 
 void TFileStream::Flush() {
-  if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0) throw EWriteError();
+  if (!WritePending() || ::fsync(fd_) != 0) throw EWriteError();
 }
 
 }  // namespace platform

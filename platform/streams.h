@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,25 +64,48 @@ class TMemoryStream : public TStream {
   std::int64_t position_ = 0;
 };
 
-// A stream over an open file. Files are opened in binary mode.
+// The block in which files are read and written: a few system calls per megabyte.
+inline constexpr std::size_t kFileBufferSize = 256 * 1024;
+
+// A stream over an open file. It keeps the position and the size itself (the size taken once,
+// when the file is opened, and grown by what is written) and reads and writes through a
+// buffer of its own, so that a reader that asks for the position at every field, or a writer
+// that writes field by field, costs no system call for each.
 class TFileStream : public TStream {
  public:
   enum class Mode { kOpenRead, kCreate, kOpenReadWrite };
   // Raises EFOpenError ("Cannot open file %s") or EFCreateError ("Cannot create file %s").
   TFileStream(const std::string& path, Mode mode);
+  // Writes what the buffer still holds; only Flush reports a failure of that.
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
 
+  // Reads up to the size; a read the system refuses raises EReadError.
   std::int64_t Read(void* buffer, std::int64_t count) override;
+  // Answers the whole count when the bytes are taken (into the buffer or onto the disk); once
+  // a write of the buffer has failed, this and every later write answer 0.
   std::int64_t Write(const void* buffer, std::int64_t count) override;
+  // Never asks the system; a position before the start answers -1 and does not move.
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
 
-  // Flushes to the disk (fsync); raises EWriteError when that fails.
+  // Writes what the buffer holds and flushes the file to the disk (fsync); raises EWriteError
+  // when that fails or when any earlier write of the buffer failed.
   void Flush();
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  // Writes the buffer's pending bytes; false (and the error kept) when that fails.
+  bool WritePending();
+  bool WriteAt(const char* bytes, std::size_t count, std::int64_t offset);
+
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+  std::int64_t position_ = 0;
+  // buffer_ holds the file's bytes from buffer_start_ on: read ahead, or written and pending.
+  std::vector<char> buffer_;
+  std::int64_t buffer_start_ = 0;
+  bool pending_ = false;
+  bool write_failed_ = false;
 };
 
 }  // namespace platform

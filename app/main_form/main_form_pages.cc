@@ -192,16 +192,14 @@ bool TMainForm::SaveDictionary(const std::string& name) {
   }
   // The new contents go to a new file beside the old one, which replaces it only once it is
   // complete on the disk: a failure leaves the old file as it was.
-  platform::ReplacementFile file(name);
+  platform::ReplacementFileStream file(name);
   Dictionary->SetCreatedWith(engine::kCreatedWithText);
   Dictionary->SetDictionaryId(0);
   Dictionary->SetLines("Private Dictionary", "created by", "Quillmark for Windows");
   Dictionary->SetFileNameInHeader(FileNameOf(name));
   Dictionary->SetHeaderWord8(0);
   Dictionary->SetHeaderFlagBit0(true);
-  platform::TMemoryStream contents;
-  Dictionary->SaveToStream(contents);
-  file.Write(contents.Memory(), static_cast<std::size_t>(contents.Length()));
+  Dictionary->SaveToStream(file);
   file.Commit();
   SetModified(false);
   SaveSettings();

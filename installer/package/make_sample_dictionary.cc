@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     }
     platform::TFileStream file(argv[1], platform::TFileStream::Mode::kCreate);
     dictionary.SaveToStream(file);
+    // The last block reaches the file here, and a failure is reported.
+    file.Flush();
   } catch (const platform::Exception& error) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
     return 1;

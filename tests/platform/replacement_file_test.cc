@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "tests/installer/file_size_limit.h"
 #include "tests/temporary_folder.h"
 
 namespace platform {
 namespace {
 
+using testing_support::PatternBytes;
 using testing_support::TemporaryFolder;
 
 // The id of a process that has ended.
@@ -87,6 +89,58 @@ TEST(ReplacementFile, WithoutCommitNothingChangesAndNothingIsLeft) {
   }
   EXPECT_EQ(folder.Read("F"), "old");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"F"}));
+}
+
+// The new file is written a block at a time, so a disk that fills up may refuse only the last
+// block, when the Commit writes it: the Commit then fails, naming the file and why, and the old
+// file stays whole. A write that fills a block is refused at once, and a Commit after it is
+// refused too: the new file lacks that block.
+TEST(ReplacementFile, AWriteRefusedOnlyWhenTheBufferIsWrittenFailsTheCommitAndKeepsTheOldFile) {
+  TemporaryFolder folder;
+  folder.Write("F", "old");
+  const std::string too_large = "Stream write error on " + folder.File("F") + ": File too large";
+  const std::string more = PatternBytes(1000);
+  const std::string block = PatternBytes(kFileBufferSize + 1);
+  for (const std::string* bytes : {&more, &block}) {
+    std::string write_message;
+    std::string commit_message;
+    {
+      const installer::test_support::FileSizeLimit full(16);
+      ReplacementFile file(folder.File("F"));
+      try {
+        file.Write(bytes->data(), bytes->size());
+      } catch (const EWriteError& error) {
+        write_message = error.what();
+      }
+      try {
+        file.Commit();
+      } catch (const EWriteError& error) {
+        commit_message = error.what();
+      }
+    }
+    EXPECT_EQ(write_message, bytes == &more ? "" : too_large);
+    EXPECT_EQ(commit_message, too_large) << bytes->size();
+    EXPECT_EQ(folder.Read("F"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"F"}));
+  }
+}
+
+// Pieces of every size reach the new file in their order, across the blocks it is written in.
+TEST(ReplacementFile, WritesInPiecesAcrossItsBlocksGiveTheBytesInOrder) {
+  TemporaryFolder folder;
+  const std::string bytes = PatternBytes(2 * kFileBufferSize + 123);
+  for (const std::size_t piece : {std::size_t{7}, std::size_t{4099}, kFileBufferSize - 1,
+                                  kFileBufferSize, 2 * kFileBufferSize + 5}) {
+    ReplacementFileStream file(folder.File("F"));
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      const std::string_view part = std::string_view(bytes).substr(at, piece);
+      ASSERT_EQ(file.Write(part.data(), static_cast<std::int64_t>(part.size())),
+                static_cast<std::int64_t>(part.size()));
+    }
+    EXPECT_EQ(file.Position(), static_cast<std::int64_t>(bytes.size()));
+    file.Commit();
+    EXPECT_EQ(folder.Read("F"), bytes) << piece;
+  }
 }
 
 TEST(ReplacementFile, NewFileGetsTheRequestedModeLessTheUmask) {

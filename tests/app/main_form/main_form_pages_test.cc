@@ -16,6 +16,7 @@
 #include "engine/link_library_api.h"
 #include "link_call_log.h"
 #include "main_form_fixture.h"
+#include "tests/installer/file_size_limit.h"
 
 namespace main_form_test {
 namespace {
@@ -258,6 +259,27 @@ TEST_F(PagesTest, AFailedSaveLeavesTheDictionaryModifiedAndTheOldFileInPlace) {
   ASSERT_EQ(standard_boxes_.size(), 1u);
   EXPECT_THAT(standard_boxes_[0].text, HasSubstr("Cannot create file"));
   EXPECT_TRUE(std::filesystem::is_directory(work_));
+}
+
+// The new file is written through a buffer, so a full disk may refuse its bytes only when the
+// last block is written, after the whole dictionary went into the buffer: the save still
+// fails with the system's reason, and the old file stays as it was.
+TEST_F(PagesTest, ASaveThatTheDiskRefusesAtTheLastBlockFailsAndKeepsTheOldFile) {
+  app::TMainForm& form = StartWithWork();
+  AddEntry(form, "date");
+  const std::string before = folder_.Read("WORK.QMD");
+  {
+    const installer::test_support::FileSizeLimit full(before.size());
+    form.Save1->trigger();
+  }
+  EXPECT_TRUE(form.Modified);
+  ASSERT_EQ(standard_boxes_.size(), 1u);
+  EXPECT_EQ(standard_boxes_[0].text, "Stream write error on " + work_ + ": File too large");
+  EXPECT_EQ(folder_.Read("WORK.QMD"), before);
+  EXPECT_THAT(KeywordsOf(work_), ElementsAre("apple", "banana"));
+  for (const std::string& name : folder_.Names()) {
+    EXPECT_EQ(name.find(".QMD.~"), std::string::npos) << name;
+  }
 }
 
 TEST_F(PagesTest, NewWritesTheEmptyDictionaryAtOnceAndOpensItAsAPage) {
