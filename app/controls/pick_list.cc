@@ -227,11 +227,8 @@ void TPickList::SetItemIndex(int index) {
     return;
   }
   clearSelection();
-  if (index >= 0 && index < count()) {
-    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-  } else {
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-  }
+  // With no current item the caret stays where it was.
+  if (index >= 0 && index < count()) setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TPickList::SetCaretIndex(int index) {
