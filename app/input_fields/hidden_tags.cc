@@ -10,18 +10,6 @@
 namespace app {
 namespace {
 
-// Empties the list whatever happens in between.
-class ClearOnExit {
- public:
-  explicit ClearOnExit(HiddenTagList& tags) : tags_(tags) {}
-  ~ClearOnExit() { tags_.clear(); }
-  ClearOnExit(const ClearOnExit&) = delete;
-  ClearOnExit& operator=(const ClearOnExit&) = delete;
-
- private:
-  HiddenTagList& tags_;
-};
-
 int FirstHiddenNumber(const HiddenTagList& tags, int fallback) {
   if (tags.empty()) return fallback;
   const std::string& text = tags.front().number;
@@ -71,7 +59,7 @@ void HideInputTags(platform::EditControl& edit, int first_number, HiddenTagList&
 }
 
 void RestoreInputTags(platform::EditControl& edit, HiddenTagList& tags) {
-  const ClearOnExit clear(tags);
+  const ClearHiddenTagsOnExit clear(tags);
   edit.SetSelection(0, 0);
   for (const HiddenTag& tag : tags) {
     if (engine::FindInMemo(edit, PlaceholderText(tag.number), engine::frDown)) {

@@ -18,6 +18,18 @@ struct HiddenTag {
 };
 using HiddenTagList = std::vector<HiddenTag>;
 
+// Empties the list when it goes out of scope, however the scope is left.
+class ClearHiddenTagsOnExit {
+ public:
+  explicit ClearHiddenTagsOnExit(HiddenTagList& tags) : tags_(tags) {}
+  ~ClearHiddenTagsOnExit() { tags_.clear(); }
+  ClearHiddenTagsOnExit(const ClearHiddenTagsOnExit&) = delete;
+  ClearHiddenTagsOnExit& operator=(const ClearHiddenTagsOnExit&) = delete;
+
+ private:
+  HiddenTagList& tags_;
+};
+
 std::string PlaceholderText(std::string_view number);
 std::string PlaceholderText(int number);
 

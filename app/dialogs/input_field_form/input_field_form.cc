@@ -86,18 +86,6 @@ class TypeItHold {
   bool hold_;
 };
 
-// The hidden-tag list serves the free-form memo only while its question waits.
-class ClearHiddenTagsAtEnd {
- public:
-  explicit ClearHiddenTagsAtEnd(HiddenTagList& tags) : tags_(tags) {}
-  ~ClearHiddenTagsAtEnd() { tags_.clear(); }
-  ClearHiddenTagsAtEnd(const ClearHiddenTagsAtEnd&) = delete;
-  ClearHiddenTagsAtEnd& operator=(const ClearHiddenTagsAtEnd&) = delete;
-
- private:
-  HiddenTagList& tags_;
-};
-
 // Switches a widget's drawing off while its text is rewritten.
 class NoRedraw {
  public:
@@ -350,7 +338,8 @@ std::uint8_t TInputFieldForm::Wait(bool hold_type_it) {
 std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
                                                const std::string& prompt,
                                                platform::TMemoryStream& answer, int field_number) {
-  const ClearHiddenTagsAtEnd clear(host_.HiddenTags());
+  // The hidden-tag list serves the free-form memo only while its question waits.
+  const ClearHiddenTagsOnExit clear(host_.HiddenTags());
   Prepare(field_number, caption, prompt);
   host_.SetInputFieldMode(true);
   Notebook1->setCurrentIndex(kPageFreeForm);
