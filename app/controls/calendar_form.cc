@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -77,7 +78,18 @@ TMyCalendar::TMyCalendar(QWidget* parent) : QDialog(parent) {
           [this](int index) { MonthComboChange(index); });
   connect(year_combo_, &QComboBox::currentTextChanged, this,
           [this](const QString& text) { YearComboChange(text); });
+  // Entering the month list drops it down, once the focus has settled.
+  month_combo_->installEventFilter(this);
   calendar_->setFocus();
+}
+
+bool TMyCalendar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == month_combo_ && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, month_combo_, [combo = month_combo_] {
+      if (combo->hasFocus()) combo->showPopup();
+    });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TMyCalendar::FormActivate() {

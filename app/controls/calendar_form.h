@@ -32,6 +32,9 @@ class TMyCalendar : public QDialog {
   // the shown year, whichever is later) down to 1900.
   void FormActivate();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Calendar1Change();
   void MonthComboChange(int index);

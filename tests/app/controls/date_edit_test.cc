@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -207,6 +208,18 @@ TEST_F(DateEditTest, TheCalendarsYearListReachesBeyondTheCurrentYear) {
   EXPECT_EQ(calendar.YearCombo()->currentText(), QStringLiteral("1998"));
   EXPECT_EQ(calendar.MonthCombo()->currentText(), QStringLiteral("March"));
   EXPECT_EQ(calendar.SelectedDate, D(1998, 3, 4));
+}
+
+TEST_F(DateEditTest, EnteringTheMonthListDropsItDown) {
+  TMyCalendar calendar;
+  calendar.SelectedDate = D(2024, 1, 31);
+  calendar.FormActivate();
+  calendar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+  QApplication::setActiveWindow(&calendar);
+  calendar.MonthCombo()->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(calendar.MonthCombo()->view()->isVisible());
+  calendar.MonthCombo()->hidePopup();
 }
 
 TEST_F(DateEditTest, AnotherMonthOrYearInTheCalendarKeepsADateThatExists) {
