@@ -47,22 +47,11 @@ class PickListDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     const int row = index.row();
     painter->save();
-    switch (list_.selected_style_) {
-      case psCheckbox:
-        list_.DrawCheckboxItem(*painter, option.rect, row);
-        break;
-      case psBoldText:
-        list_.DrawBoldItem(*painter, option.rect, row);
-        break;
-      case psOwnerDraw:
-        if (list_.on_draw_item_) {
-          list_.on_draw_item_(list_, row, *painter, option.rect, list_.Selected(row));
-          break;
-        }
-        [[fallthrough]];
-      case psStandard:
-        QStyledItemDelegate::paint(painter, option, index);
-        break;
+    try {
+      PaintItem(painter, option, index, row);
+    } catch (const std::exception&) {
+      // Drawing runs inside the event loop, which no exception may cross; the item stays
+      // as the list's background.
     }
     painter->restore();
     if (!list_.hide_selection_ && !list_.hasFocus() && row == list_.CaretIndex()) {
@@ -84,6 +73,27 @@ class PickListDelegate : public QStyledItemDelegate {
   }
 
  private:
+  void PaintItem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                 int row) const {
+    switch (list_.selected_style_) {
+      case psCheckbox:
+        list_.DrawCheckboxItem(*painter, option.rect, row);
+        break;
+      case psBoldText:
+        list_.DrawBoldItem(*painter, option.rect, row);
+        break;
+      case psOwnerDraw:
+        if (list_.on_draw_item_) {
+          list_.on_draw_item_(list_, row, *painter, option.rect, list_.Selected(row));
+          break;
+        }
+        [[fallthrough]];
+      case psStandard:
+        QStyledItemDelegate::paint(painter, option, index);
+        break;
+    }
+  }
+
   TPickList& list_;
 };
 
