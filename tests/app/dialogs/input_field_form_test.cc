@@ -222,6 +222,32 @@ TEST_F(InputFieldFormTest, ADateAnswerKeepsItsStyleAndDate) {
       << "the short style keeps its four-digit year";
 }
 
+TEST_F(InputFieldFormTest, CtrlTabTypesATabAndALongItemCanBeReadInItsHint) {
+  TInputFieldForm& form = Form();
+  platform::TMemoryStream answer;
+  WhileAsked([&] {
+    QTest::keyClicks(form.Memo1, "a");
+    QTest::keyClick(form.Memo1, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(form.Memo1, "b");
+    form.NextBtn->click();
+  });
+  form.AskFreeFormField("c", "p", answer, 1);
+  EXPECT_EQ(answer.Bytes(), "a\tb\0"s);
+
+  const std::string long_item(120, 'x');
+  QString hint;
+  WhileAsked([&] {
+    QWidget* viewport = form.PickList1->viewport();
+    const QRect second = form.PickList1->visualItemRect(form.PickList1->item(1));
+    QTest::mouseMove(viewport, second.center());
+    hint = form.PickList1->toolTip();
+    form.NextBtn->click();
+  });
+  form.AskPickListField("c", "p @SINGLE", "{@INPUT p @SINGLE\r\nshort\r\n" + long_item + "\r\n}",
+                        answer, 1);
+  EXPECT_EQ(AnsiFromQString(hint), long_item);
+}
+
 TEST_F(InputFieldFormTest, CancelEndsTheQuestionOnlyWhenConfirmed) {
   TInputFieldForm& form = Form();
   platform::TMemoryStream answer;
