@@ -7,6 +7,7 @@
 #include "app/adapters/qt_text.h"
 #include "engine/link_library_api.h"
 #include "engine/utilities.h"
+#include "linklib/hint_placement.h"
 #include "platform/desktop.h"
 #include "platform/hooks.h"
 
@@ -52,6 +53,7 @@ const void* LibraryAddress() { return reinterpret_cast<const void*>(&LibraryAddr
 HintWindow::HintWindow()
     : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
+  setWindowTitle(QStringLiteral("QM5LINK hint"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -141,20 +143,15 @@ void HintWindow::Show(platform::HWND focus_window, std::uint8_t options) {
   const int width = client_width + 2 * kBorder;
   const int height = client_height + 2 * kBorder;
 
-  const platform::ScreenSize screen = platform::CurrentDesktop().Screen();
+  std::optional<platform::RECT> focus;
   platform::RECT focus_rect;
-  const bool below_focus = !always_show && focus_window != platform::kNoWindow &&
-                           platform::GetWindowRect(focus_window, focus_rect);
-  int x = below_focus ? focus_rect.left + 2 : this->x();
-  int y = below_focus ? focus_rect.bottom + 2 : this->y();
-  if (x + width > screen.width) x = screen.width - width - 2;
-  if (below_focus && y + height >= screen.height) y = focus_rect.top - height - 2;
-  // At its own place the window stays whole on the screen.
-  if (!below_focus && y + height > screen.height) y = screen.height - height - 2;
-  x = std::max(x, 1);
-  y = std::max(y, 1);
-
-  setGeometry(x, y, width, height);
+  if (!always_show && focus_window != platform::kNoWindow &&
+      platform::GetWindowRect(focus_window, focus_rect)) {
+    focus = focus_rect;
+  }
+  const HintPoint at =
+      PlaceHint(focus, {x(), y()}, width, height, platform::CurrentDesktop().Screen());
+  setGeometry(at.x, at.y, width, height);
   const int label_width = client_width - label_left;
   keyword_txt_->setAlignment(alignment);
   desc1_txt_->setAlignment(alignment);

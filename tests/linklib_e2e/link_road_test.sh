@@ -120,13 +120,15 @@ received() {
     perl -0777 -pe '1 while s/(?:[\x00-\x7e]|[\xc0-\xff][\x80-\xbf]+)\x7f//'
 }
 target_holds() { received | cmp -s - "$1"; }
-# Types the keys at a person's pace into the focused terminal; the terminal must come to hold
-# exactly the expected text (UTF-8, as xterm writes it) and the focus must stay there.
-expect_typed() {
-  local what=$1 keys=$2 expected=$3
+# A case begins: what the terminal receives from here on must come to be the expected text.
+begin_case() {
   case_start=$(stat -c %s "$target_file")
-  printf '%s' "$expected" >"$work/expected.txt"
-  xdotool type --delay 120 "$keys"
+  printf '%s' "$1" >"$work/expected.txt"
+}
+# The terminal comes to hold exactly the expected text (UTF-8, as xterm writes it), nothing
+# more arrives late (a stray backspace or key of the replacement), and the focus stays there.
+expect_arrived() {
+  local what=$1
   if wait_for 10 target_holds "$work/expected.txt"; then
     pass "$what"
   else
@@ -135,10 +137,33 @@ expect_typed() {
     log "expected:"
     od -c "$work/expected.txt" | head -n 10 >&2
   fi
-  # Nothing more arrives late (a stray backspace or key of the replacement).
   sleep 0.5
   target_holds "$work/expected.txt" || fail "$what: more arrived afterwards"
   focus_is "$xterm_window" || fail "$what: the focus moved to $(focused)"
+}
+# Types the keys at a person's pace into the focused terminal.
+expect_typed() {
+  begin_case "$3"
+  xdotool type --delay 120 "$2"
+  expect_arrived "$1"
+}
+hint_shown() { [ -n "$(xdotool search --onlyvisible --name '^QM5LINK hint$' 2>/dev/null)" ]; }
+hint_hidden() { ! hint_shown; }
+# A keyword typed: the hint window comes up with the focus left in the terminal; the ending
+# key replaces the keyword and the hint goes.
+expect_hint_then_replaced() {
+  local what=$1
+  begin_case "$4"
+  xdotool type --delay 120 "$2"
+  if wait_for 3 hint_shown; then
+    pass "$what: the hint shows"
+  else
+    fail "$what: no hint window came up"
+  fi
+  focus_is "$xterm_window" || fail "$what: the hint took the focus ($(focused))"
+  xdotool type --delay 120 "$3"
+  expect_arrived "$what"
+  wait_for 3 hint_hidden || fail "$what: the hint stayed after the replacement"
 }
 
 run_cases() {
@@ -150,7 +175,7 @@ run_cases() {
   sleep 0.5
   start_xterm "$road-$layout"
   focus_window "$xterm_window" || fail "$road $layout: the terminal did not get the focus"
-  expect_typed "$road $layout: keyword and space" "btw " "by the way "
+  expect_hint_then_replaced "$road $layout: keyword and space" "btw" " " "by the way "
   expect_typed "$road $layout: the period is kept" "btw." "by the way."
   expect_typed "$road $layout: a capital keyword" " Btw " " By the way "
   expect_typed "$road $layout: a word that is no keyword" " bye " " bye "
