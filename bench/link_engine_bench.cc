@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/link/link_messages.h"
+#include "bench/app_bench_dictionary.h"
 #include "engine/dictionary_list.h"
 #include "engine/link_library_api.h"
 #include "linklib/auto_replace_engine.h"
@@ -60,12 +61,7 @@ class BenchMainWindow : public app::LinkMessageContext, public platform::WindowP
 
  private:
   void Add(std::string_view keyword, const std::string& text) {
-    auto item = std::make_unique<engine::TDictionaryItem>();
-    item->SetKeyword(keyword);
-    item->SetDescription("Bench entry");
-    platform::TMemoryStream stream(text + std::string(1, '\0'));
-    item->TextFromStream(stream);
-    dictionary_.AddItem(std::move(item));
+    dictionary_.AddItem(app_bench::MakeItem(keyword, "Bench entry", text));
   }
 
   engine::TDictionaryList dictionary_;
