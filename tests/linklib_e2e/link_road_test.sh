@@ -141,10 +141,11 @@ expect_arrived() {
   target_holds "$work/expected.txt" || fail "$what: more arrived afterwards"
   focus_is "$xterm_window" || fail "$what: the focus moved to $(focused)"
 }
-# Types the keys at a person's pace into the focused terminal.
+# Types the keys at a person's pace into the focused terminal (120 ms between keys, or the
+# pause given as $4 in milliseconds).
 expect_typed() {
   begin_case "$3"
-  xdotool type --delay 120 "$2"
+  xdotool type --delay "${4:-120}" "$2"
   expect_arrived "$1"
 }
 hint_shown() { [ -n "$(xdotool search --onlyvisible --name '^QM5LINK hint$' 2>/dev/null)" ]; }
@@ -180,6 +181,9 @@ run_cases() {
   expect_typed "$road $layout: a capital keyword" " Btw " " By the way "
   expect_typed "$road $layout: a word that is no keyword" " bye " " bye "
   expect_typed "$road $layout: umlauts and the euro sign" " eur " " 5 € für Köln "
+  # A quick typist types on while the replacement is typed: those keys come after it.
+  expect_typed "$road $layout: typing on during a replacement" " btw and on " \
+    " by the way and on " 40
   stop_xterm
 }
 
