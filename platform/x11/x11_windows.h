@@ -41,9 +41,10 @@ class DesktopWindows {
   // Stands for the thread of a window: the X client that made it.
   std::uint32_t ClientOf(HWND window) const;
   bool ToScreen(HWND window, POINT& point);
-  bool ScreenRect(HWND window, RECT& rect);
   // Whether the X window of another program's handle still exists.
   bool Exists(HWND window);
+  // The window's rectangle on the screen, from its origin and its size.
+  bool ScreenRect(HWND window, RECT& rect);
 
  private:
   Window ClientWindowOf(Window window);
