@@ -12,18 +12,6 @@ namespace {
 constexpr std::size_t kThousand = 1000;
 constexpr std::size_t kFillerTextLength = 200;
 
-std::unique_ptr<engine::TDictionaryItem> MakeItem(std::string_view keyword,
-                                                  std::string_view description,
-                                                  const std::string& text) {
-  auto item = std::make_unique<engine::TDictionaryItem>();
-  item->SetKeyword(keyword);
-  item->SetDescription(description);
-  // The text's stream ends with its zero byte.
-  platform::TMemoryStream stream(text + std::string(1, '\0'));
-  item->TextFromStream(stream);
-  return item;
-}
-
 // About 200 bytes in two lines, different for each entry.
 std::string FillerText(const std::string& keyword) {
   std::string text = "Text of " + keyword + ": ";
@@ -35,6 +23,18 @@ std::string FillerText(const std::string& keyword) {
 }
 
 }  // namespace
+
+std::unique_ptr<engine::TDictionaryItem> MakeItem(std::string_view keyword,
+                                                  std::string_view description,
+                                                  const std::string& text) {
+  auto item = std::make_unique<engine::TDictionaryItem>();
+  item->SetKeyword(keyword);
+  item->SetDescription(description);
+  // The text's stream ends with its zero byte.
+  platform::TMemoryStream stream(text + std::string(1, '\0'));
+  item->TextFromStream(stream);
+  return item;
+}
 
 std::string ThousandText() {
   // Letters, digits and spaces only: no tag braces, nothing the layout lacks.

@@ -2,10 +2,18 @@
 // holds, and the entry whose 1,000 characters the benchmark types.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/dictionary_item.h"
+
 namespace app_bench {
+
+// An entry with its keyword, description and text (without its zero byte).
+std::unique_ptr<engine::TDictionaryItem> MakeItem(std::string_view keyword,
+                                                  std::string_view description,
+                                                  const std::string& text);
 
 inline constexpr std::string_view kThousandKeyword = "thousand";
 

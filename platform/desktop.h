@@ -81,6 +81,7 @@ class Desktop {
   }
   virtual bool GetCaretPos(POINT& /*point*/) { return false; }
   virtual bool ClientToScreen(HWND /*window*/, POINT& /*point*/) { return false; }
+  virtual bool GetWindowRect(HWND /*window*/, RECT& /*rect*/) { return false; }
   virtual std::uint32_t GetTickCount() = 0;
 };
 

@@ -185,6 +185,8 @@ bool ClientToScreen(HWND window, POINT& point) {
   return CurrentDesktop().ClientToScreen(window, point);
 }
 
+bool GetWindowRect(HWND window, RECT& rect) { return CurrentDesktop().GetWindowRect(window, rect); }
+
 std::uint32_t GetTickCount() { return CurrentDesktop().GetTickCount(); }
 
 }  // namespace platform

@@ -76,6 +76,14 @@ struct POINT {
   std::int32_t y = 0;
 };
 
+// A window's rectangle on the screen; right and bottom lie just outside it.
+struct RECT {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
 // Hooks are system-wide; the most recently installed runs first.
 HHOOK SetWindowsHookEx(int id_hook, HookProc procedure);
 bool UnhookWindowsHookEx(HHOOK hook);
@@ -108,6 +116,7 @@ std::uint32_t GetWindowThreadProcessId(HWND window);
 bool AttachThreadInput(std::uint32_t attach, std::uint32_t to, bool on);
 bool GetCaretPos(POINT& point);
 bool ClientToScreen(HWND window, POINT& point);
+bool GetWindowRect(HWND window, RECT& rect);
 std::uint32_t GetTickCount();
 
 }  // namespace platform

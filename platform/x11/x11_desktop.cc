@@ -310,4 +310,9 @@ bool X11Desktop::ClientToScreen(HWND window, POINT& point) {
   return parts_->windows.ToScreen(window, point);
 }
 
+bool X11Desktop::GetWindowRect(HWND window, RECT& rect) {
+  std::lock_guard lock(parts_->connection_mutex);
+  return parts_->windows.ScreenRect(window, rect);
+}
+
 }  // namespace platform::x11

@@ -42,6 +42,7 @@ class X11Desktop : public Desktop {
   bool AttachThreadInput(std::uint32_t attach, std::uint32_t to, bool on) override;
   bool GetCaretPos(POINT& point) override;
   bool ClientToScreen(HWND window, POINT& point) override;
+  bool GetWindowRect(HWND window, RECT& rect) override;
 
  private:
   struct Parts;

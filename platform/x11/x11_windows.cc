@@ -180,6 +180,27 @@ bool DesktopWindows::ToScreen(HWND handle, POINT& point) {
   return true;
 }
 
+bool DesktopWindows::ScreenRect(HWND handle, RECT& rect) {
+  const std::optional<Window> window = XWindowOf(handle);
+  if (!window) return false;
+  POINT origin;
+  if (!ToScreen(handle, origin)) return false;
+  ErrorTrap trap(display_);
+  Window root = None;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  const Status status =
+      XGetGeometry(display_, *window, &root, &x, &y, &width, &height, &border, &depth);
+  if (trap.Failed() || status == 0) return false;
+  rect = {origin.x, origin.y, origin.x + static_cast<std::int32_t>(width),
+          origin.y + static_cast<std::int32_t>(height)};
+  return true;
+}
+
 Window DesktopWindows::ClientWindowOf(Window window) {
   // Up to the root: the first window a window manager would manage (WM_STATE), else the
   // top level itself.

@@ -46,6 +46,8 @@ class DesktopWindows {
   void MapIfUnseen(HWND window);
   // Whether the X window of another program's handle still exists.
   bool Exists(HWND window);
+  // The window's rectangle on the screen, from its origin and its size.
+  bool ScreenRect(HWND window, RECT& rect);
 
  private:
   Window ClientWindowOf(Window window);

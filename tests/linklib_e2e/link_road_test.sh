@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Automatic replacement end to end on the X server of $DISPLAY (tests/x11/with-xvfb.sh gives a
+# fresh one): QUILLMRK with QM5LINK.so in a program folder of its own, AutoReplace on, xterm
+# as the target, xdotool as the user's hands typing at a person's pace, xclip for the
+# clipboard. The cases run under the US and the German keymap, by the road named: "keys"
+# (simulated keystrokes) or "paste" (the clipboard and the paste keystroke, after which the
+# user's clipboard must hold what it held).
+#
+#   link_road_test.sh QUILLMRK make_test_dictionary keys|paste
+set -u
+
+export QT_QPA_PLATFORM=xcb
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../app_e2e" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+program=$1
+make_dictionary=$2
+road=${3:-keys}
+source_folder=$(dirname "$program")
+work=$(mktemp -d /tmp/quillmark-link-e2e.XXXXXX)
+folder=$work/program
+mkdir -p "$folder"
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  setxkbmap us 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log() { echo "link_road_test: $*" >&2; }
+fail() {
+  log "FAILED: $*"
+  failed=$((failed + 1))
+}
+pass() {
+  log "passed: $*"
+  passed=$((passed + 1))
+}
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ! "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$source_folder/QM5LINK.so" \
+  "$folder/"
+dictionary=$folder/LINK.QMD
+# Windows-1252: u-umlaut 0xFC, o-umlaut 0xF6, the euro sign 0x80.
+"$make_dictionary" "$dictionary" 0 btw "" "by the way" eur "" "$(printf '5 \200 f\374r K\366ln')" || exit 1
+printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
+printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
+
+write_ini() {
+  printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=1\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
+}
+
+xterm_window=""
+xterm_pid=""
+start_xterm() {
+  target_file=$work/target-$1.txt
+  : >"$target_file"
+  local title=quillmark-link-target-$1-$$
+  env LC_ALL=C.UTF-8 xterm -u8 -title "$title" -geometry 80x24+20+20 -e \
+    sh -c "stty raw -echo && exec cat > '$target_file'" &
+  xterm_pid=$!
+  pids+=("$xterm_pid")
+  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
+  [ -n "$xterm_window" ] || {
+    log "xterm did not start"
+    exit 1
+  }
+  sleep 0.3
+}
+stop_xterm() {
+  kill "$xterm_pid" 2>/dev/null
+  wait "$xterm_pid" 2>/dev/null
+}
+focused() { xdotool getwindowfocus 2>/dev/null; }
+focus_is() { [ "$(focused)" = "$1" ]; }
+focus_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  wait_for 5 focus_is "$1" && sleep 0.3
+}
+
+program_pid=""
+program_log=""
+main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+start_program() {
+  program_log=$work/program-$1.log
+  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for 15 main_window_shown || {
+    log "QUILLMRK showed no main window; its output:"
+    cat "$program_log" >&2
+    return 1
+  }
+}
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+stop_program() {
+  kill "$program_pid" 2>/dev/null
+  wait_for 5 program_ended || kill -9 "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+}
+
+# What the terminal received since the case began, with each backspace (DEL in a raw
+# terminal) erasing the character before it, as the user sees it on a line.
+case_start=0
+received() {
+  tail -c +$((case_start + 1)) "$target_file" |
+    perl -0777 -pe '1 while s/(?:[\x00-\x7e]|[\xc0-\xff][\x80-\xbf]+)\x7f//'
+}
+target_holds() { received | cmp -s - "$1"; }
+# A case begins: what the terminal receives from here on must come to be the expected text.
+begin_case() {
+  case_start=$(stat -c %s "$target_file")
+  printf '%s' "$1" >"$work/expected.txt"
+}
+# The terminal comes to hold exactly the expected text (UTF-8, as xterm writes it), nothing
+# more arrives late (a stray backspace or key of the replacement), and the focus stays there.
+expect_arrived() {
+  local what=$1
+  if wait_for 10 target_holds "$work/expected.txt"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    tail -c +$((case_start + 1)) "$target_file" | od -c | head -n 10 >&2
+    log "expected:"
+    od -c "$work/expected.txt" | head -n 10 >&2
+  fi
+  sleep 0.5
+  target_holds "$work/expected.txt" || fail "$what: more arrived afterwards"
+  focus_is "$xterm_window" || fail "$what: the focus moved to $(focused)"
+}
+# Types the keys at a person's pace into the focused terminal (120 ms between keys, or the
+# pause given as $4 in milliseconds).
+expect_typed() {
+  begin_case "$3"
+  xdotool type --delay "${4:-120}" "$2"
+  expect_arrived "$1"
+}
+hint_shown() { [ -n "$(xdotool search --onlyvisible --name '^QM5LINK hint$' 2>/dev/null)" ]; }
+hint_hidden() { ! hint_shown; }
+# A keyword typed: the hint window comes up with the focus left in the terminal; the ending
+# key replaces the keyword and the hint goes.
+expect_hint_then_replaced() {
+  local what=$1
+  begin_case "$4"
+  xdotool type --delay 120 "$2"
+  if wait_for 3 hint_shown; then
+    pass "$what: the hint shows"
+  else
+    fail "$what: no hint window came up"
+  fi
+  focus_is "$xterm_window" || fail "$what: the hint took the focus ($(focused))"
+  xdotool type --delay 120 "$3"
+  expect_arrived "$what"
+  wait_for 3 hint_hidden || fail "$what: the hint stayed after the replacement"
+}
+
+run_cases() {
+  local road=$1 layout=$2
+  setxkbmap "$layout" || {
+    fail "setxkbmap $layout"
+    return
+  }
+  sleep 0.5
+  start_xterm "$road-$layout"
+  focus_window "$xterm_window" || fail "$road $layout: the terminal did not get the focus"
+  expect_hint_then_replaced "$road $layout: keyword and space" "btw" " " "by the way "
+  expect_typed "$road $layout: the period is kept" "btw." "by the way."
+  expect_typed "$road $layout: a capital keyword" " Btw " " By the way "
+  expect_typed "$road $layout: a word that is no keyword" " bye " " bye "
+  expect_typed "$road $layout: umlauts and the euro sign" " eur " " 5 € für Köln "
+  # A quick typist types on while the replacement is typed: those keys come after it.
+  expect_typed "$road $layout: typing on during a replacement" " btw and on " \
+    " by the way and on " 40
+  stop_xterm
+}
+
+write_ini "$([ "$road" = paste ] && echo 1 || echo 0)"
+printf 'the user keeps this' | xclip -selection clipboard
+start_program "$road" || exit 1
+run_cases "$road" us
+run_cases "$road" de
+if [ "$road" = paste ]; then
+  held=$(xclip -selection clipboard -o 2>/dev/null)
+  if [ "$held" = "the user keeps this" ]; then
+    pass "paste: the user's clipboard holds what it held"
+  else
+    fail "paste: the user's clipboard holds \"$held\""
+  fi
+fi
+stop_program
+
+log "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
