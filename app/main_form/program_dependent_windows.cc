@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "app/dialogs/entry_editor/dictionary_edit_dlg.h"
 #include "app/dialogs/help_viewer.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
@@ -45,9 +46,12 @@ class ProgramDependentWindows final : public DependentWindows {
     return false;
   }
   bool TypeIntoInputField(TMainForm& /*form*/, bool /*has_input_fields*/) override { return false; }
-  void AddEntry(TMainForm& form) override {
-    form.AddEntryKeyword.clear();
-    form.AddEntryText.Clear();
+  void AddEntry(TMainForm& form) override { form.Add1Click(); }
+  bool EditEntry(TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
+                 std::string_view mode) override {
+    EntryEditorSettings settings;
+    settings.editor_font = form.EditorFont;
+    return EditDictionaryEntry(entry, flags, mode, settings);
   }
   WindowPresence TextToTypeDialog() const override { return {}; }
   WindowPresence InputFieldForm() const override { return {}; }
