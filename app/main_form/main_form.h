@@ -563,6 +563,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   // Key downs the program took as triggers, and their count when the typing timer started.
   std::uint32_t trigger_count_ = 0;
   std::uint32_t typing_trigger_ = 0;
+  // Dialogs of the program open over the hidden main window (HiddenWhileDialog).
+  int program_dialogs_open_ = 0;
   // The entry commands come with the entry editor.
   bool entry_commands_available_ = true;
 };

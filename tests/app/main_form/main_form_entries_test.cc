@@ -269,3 +269,25 @@ TEST_F(EntryCommandsTest, PrintToFileWritesTheListingAndLeavesTheClipboardAlone)
 
 }  // namespace
 }  // namespace main_form_test
+
+namespace main_form_test {
+namespace {
+
+TEST_F(EntryCommandsTest, TheHookStaysQuietWhileTheEditorReadsKeys) {
+  StartWithFruit();
+  // A late deactivation may have left the hook listening while the window was in front.
+  form_->Hook().HookSetFSMState(hook_library::FSM_LISTEN);
+  std::vector<int> states;
+  windows_.edit_entry = [this, &states](engine::TDictionaryItem&, std::uint16_t, std::string_view) {
+    states.push_back(HookState());
+    // The program loses the focus while the editor is open: the hook stays quiet.
+    form_->ApplicationDeactivate();
+    states.push_back(HookState());
+    return false;
+  };
+  form_->Add1->trigger();
+  EXPECT_THAT(states, ElementsAre(hook_library::FSM_QUIET, hook_library::FSM_QUIET));
+}
+
+}  // namespace
+}  // namespace main_form_test
