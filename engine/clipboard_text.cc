@@ -7,15 +7,12 @@
 #include "platform/clipboard.h"
 
 namespace engine {
-namespace {
 
 char PlainTextByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte < 32 && c != '\t' && c != '\n' && c != '\r') return ' ';
   return c;
 }
-
-}  // namespace
 
 void ControlTextToStream(const platform::EditControl& control, platform::TMemoryStream& stream) {
   stream.Clear();

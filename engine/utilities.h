@@ -71,6 +71,9 @@ void CenterOnScreen(PlacedForm& form);
 
 // The control's text and one zero byte (a single zero byte for an empty control).
 void ControlTextToStream(const platform::EditControl& control, platform::TMemoryStream& stream);
+// A byte of a text as plain text shows it: a control character other than TAB, LF and CR
+// becomes a blank.
+char PlainTextByte(char c);
 // Puts the stream's text, up to its first zero byte, on the clipboard as CF_TEXT.
 bool StreamToClipboardText(platform::TStream& stream);
 // Appends the clipboard's CF_TEXT at the stream's position; false when there is none.

@@ -4,9 +4,11 @@
 // has one set of them (MakeProgramDependentWindows); tests put their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/dialogs/file_dialog.h"
 #include "app/link/link_messages.h"
@@ -40,6 +42,10 @@ class DependentWindows {
   virtual bool TypeIntoInputField(TMainForm& form, bool has_input_fields) = 0;
   // The entry editor's Add with AddEntryKeyword and AddEntryText, which it empties.
   virtual void AddEntry(TMainForm& form) = 0;
+  // The entry editor for one entry (flags and mode word as the editor takes them); true when
+  // the user closed it with OK and the entry holds what was edited.
+  virtual bool EditEntry(TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
+                         std::string_view mode) = 0;
 
   // The input-field windows as they are now.
   virtual WindowPresence TextToTypeDialog() const = 0;
@@ -49,8 +55,8 @@ class DependentWindows {
 };
 
 // The program's own: Qt's file dialog, the desktop's launcher and the help window. The windows
-// not built yet are absent: the preferences commands are disabled, a text with input tags is
-// refused, and Add only empties its proposal.
+// not built yet are absent: the preferences commands are disabled and a text with input tags
+// is refused.
 std::unique_ptr<DependentWindows> MakeProgramDependentWindows();
 
 }  // namespace app

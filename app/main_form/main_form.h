@@ -55,6 +55,7 @@ class TDictionaryGrid;
 class TGrabBar;
 class TPageTabBar;
 class TPanel;
+class TXFindDialog;
 class WidgetWindow;
 
 constexpr std::string_view kBaseCaption = "Quillmark 5";
@@ -384,6 +385,30 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   // The entry of a grid row, or none.
   engine::TDictionaryItem* EntryAtRow(int row) const;
 
+  // ---- Entry commands (main_form_entries.cc)
+
+  void Add1Click();
+  void Modify1Click();
+  void Remove1Click();
+  // False when the entry could not be put on the clipboard.
+  bool Copy1Click();
+  void Paste1Click();
+  void Find1Click(const QObject* sender);
+  void FindNext1Click(const QObject* sender);
+  void PrinttoFile1Click();
+  // True, after its message, when another entry has the keyword (own index -1: a new entry).
+  bool CheckKeywordConflict(int own_index, const std::string& keyword);
+  // True, after its message, when the shortcut is the hot key or another entry's.
+  bool CheckShortcutConflict(const std::string& keyword, engine::KeyCode shortcut);
+
+  TMessageDialog KeywordExistsMsg{this};
+  TMessageDialog ShortCutExistsMsg{this};
+  TMessageDialog RemoveMsg{this};
+  TMessageDialog TextNotFoundMsg{this};
+  // An entry on the clipboard that cannot be read.
+  TMessageDialog PasteErrorMsg{this};
+  TXFindDialog* XFindDialog1 = nullptr;
+
   // ---- AutoReplace
 
   void AutoReplaceChkClick();
@@ -424,6 +449,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   void CreateControls();
   void CreateMenus();
   void CreateMessageComponents();
+  void CreateEntryCommands();
   void ConnectHandlers();
 
   // Start-up steps (main_form_startup.cc).
@@ -550,8 +576,10 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   // Key downs the program took as triggers, and their count when the typing timer started.
   std::uint32_t trigger_count_ = 0;
   std::uint32_t typing_trigger_ = 0;
+  // Dialogs of the program open over the hidden main window (HiddenWhileDialog).
+  int program_dialogs_open_ = 0;
   // The entry commands come with the entry editor.
-  bool entry_commands_available_ = false;
+  bool entry_commands_available_ = true;
 };
 
 }  // namespace app

@@ -160,7 +160,12 @@ void TMainForm::ApplicationDeactivate() {
   QWidget* active = ActiveForm();
   if (!InputFieldMode) {
     if (hook_.HookGetFSMState() == hook_library::FSM_QUIET) {
-      if (active == this || IsIconic()) {
+      // A modal dialog of the program (the entry editor, the shortcut-key dialog) keeps the
+      // hook quiet even while no window of the program has the focus: a key read by pressing
+      // it is never taken as the hot key or a shortcut.
+      const bool dialog_open =
+          program_dialogs_open_ > 0 || QApplication::activeModalWidget() != nullptr;
+      if ((active == this || IsIconic()) && !dialog_open) {
         hook_.HookSetFSMState(hook_library::FSM_LISTEN);
       } else {
         // One of the program's dialogs was in front: it stays so, and the hook quiet.

@@ -22,7 +22,7 @@ QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut 
   return action;
 }
 
-// The entry commands come with the entry editor; until then they cannot be chosen.
+// Commands whose windows the program does not have yet cannot be chosen.
 void ShowUnavailable(std::initializer_list<QAction*> actions) {
   for (QAction* action : actions) action->setEnabled(false);
 }
@@ -87,8 +87,7 @@ void TMainForm::CreateMenus() {
   ShowShortcuts2 = AddItem(DictionaryPopup, "Show &Shortcuts");
   ShowShortcuts2->setCheckable(true);
 
-  ShowUnavailable({PrinttoFile1, Add1, Modify1, Remove1, Copy1, Paste1, Find1, FindNext1, Info1,
-                   Stats1, Add2, Modify2, Remove2, Copy2, Paste2});
+  ShowUnavailable({Info1, Stats1});
   const bool preferences = windows_.HasPreferences();
   Preferences1->setEnabled(preferences);
   EditShortcuts1->setEnabled(preferences);
@@ -111,6 +110,14 @@ void TMainForm::CreateMenus() {
   on(CloseFile2, [this] { CloseFile1Click(); });
   on(SaveFile1, [this] { Save1Click(SaveFile1); });
   on(ShowShortcuts2, [this] { ShowShortcuts1Click(); });
+  on(PrinttoFile1, [this] { PrinttoFile1Click(); });
+  for (QAction* add : {Add1, Add2}) on(add, [this] { Add1Click(); });
+  for (QAction* modify : {Modify1, Modify2}) on(modify, [this] { Modify1Click(); });
+  for (QAction* remove : {Remove1, Remove2}) on(remove, [this] { Remove1Click(); });
+  for (QAction* copy : {Copy1, Copy2}) on(copy, [this] { Copy1Click(); });
+  for (QAction* paste : {Paste1, Paste2}) on(paste, [this] { Paste1Click(); });
+  on(Find1, [this] { Find1Click(Find1); });
+  on(FindNext1, [this] { FindNext1Click(FindNext1); });
   connect(File1, &QMenu::aboutToShow, this, [this] { Guarded([this] { File1Click(); }); });
   connect(Dictionary1, &QMenu::aboutToShow, this,
           [this] { Guarded([this] { Dictionary1Click(); }); });

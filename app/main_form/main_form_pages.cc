@@ -56,10 +56,18 @@ FileDialogSpec DictionaryDialog(FileDialogSpec::Kind kind, std::string_view titl
 
 TMainForm::HiddenWhileDialog::HiddenWhileDialog(TMainForm& form)
     : form_(form), was_visible_(form.isVisible()) {
+  // Counted before the window hides: the deactivation that follows keeps the hook quiet, and
+  // quiet it is while the dialog reads the user's keys (a stale deactivation may have set it
+  // listening while the window was in front).
+  ++form_.program_dialogs_open_;
+  if (form_.hook_.HookGetFSMState() == hook_library::FSM_LISTEN) {
+    form_.hook_.HookSetFSMState(hook_library::FSM_QUIET);
+  }
   if (was_visible_) form_.hide();
 }
 
 TMainForm::HiddenWhileDialog::~HiddenWhileDialog() {
+  --form_.program_dialogs_open_;
   if (was_visible_) form_.show();
 }
 

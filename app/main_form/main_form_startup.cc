@@ -117,6 +117,24 @@ void TMainForm::CreateMessageComponents() {
                "time.\\nOK types its first %d characters, up to a whole line or key; Cancel "
                "types nothing.",
                mtWarning, {mbOK, mbCancel}, mbExclamation);
+  SetUpMessage(KeywordExistsMsg, "The keyword \"%s\" is already in use.", mtError, {mbOK},
+               mbCriticalStop);
+  SetUpMessage(ShortCutExistsMsg,
+               "The shortcut \"%s\" is already assigned to %s.\\nPlease specify another "
+               "shortcut.",
+               mtError, {mbOK}, mbCriticalStop);
+  SetUpMessage(RemoveMsg, "The entry with the keyword \"%s\" will be deleted.\\nAre you sure?",
+               mtConfirmation, {mbYes, mbNo}, mbQuestion);
+  RemoveMsg.SetDefaultButton(mbNo);
+  SetUpMessage(TextNotFoundMsg,
+               "The search text was not found.\\nDo you want to restart the search\\nfrom the "
+               "beginning of the dictionary?",
+               mtConfirmation, {mbYes, mbNo, mbCancel}, mbQuestion);
+  TextNotFoundMsg.SetCaption("Not Found");
+  SetUpMessage(PasteErrorMsg,
+               "The entry on the clipboard is damaged or incomplete.\\nNothing was pasted.",
+               mtError, {mbOK}, mbCriticalStop);
+  CreateEntryCommands();
 }
 
 bool TMainForm::Create() {

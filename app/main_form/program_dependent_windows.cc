@@ -6,9 +6,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "app/controls/qt_edit_control.h"
+#include "app/dialogs/entry_editor/dictionary_edit_dlg.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/spell_check_dlg.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
+#include "platform/exceptions.h"
 
 namespace app {
 namespace {
@@ -42,9 +46,19 @@ class ProgramDependentWindows final : public DependentWindows {
   bool HasTextToTypeDialog() const override { return false; }
   bool ShowTextToTypeDialog(TMainForm& /*form*/) override { return false; }
   bool TypeIntoInputField(TMainForm& /*form*/, bool /*has_input_fields*/) override { return false; }
-  void AddEntry(TMainForm& form) override {
-    form.AddEntryKeyword.clear();
-    form.AddEntryText.Clear();
+  void AddEntry(TMainForm& form) override { form.Add1Click(); }
+  bool EditEntry(TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
+                 std::string_view mode) override {
+    EntryEditorSettings settings;
+    settings.editor_font = form.EditorFont;
+    settings.spell_check = [](QWidget& owner, QtEditControl& text) {
+      try {
+        SpellCheck(&text, true, &owner);
+      } catch (const platform::EAbort&) {
+        // A kit error has been shown; the check ended there.
+      }
+    };
+    return EditDictionaryEntry(entry, flags, mode, settings);
   }
   WindowPresence TextToTypeDialog() const override { return {}; }
   WindowPresence InputFieldForm() const override { return {}; }

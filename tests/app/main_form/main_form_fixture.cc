@@ -73,6 +73,11 @@ void FixtureWindows::AddEntry(app::TMainForm& form) {
   form.AddEntryText.Clear();
 }
 
+bool FixtureWindows::EditEntry(app::TMainForm& /*form*/, engine::TDictionaryItem& entry,
+                               std::uint16_t flags, std::string_view mode) {
+  return edit_entry ? edit_entry(entry, flags, mode) : false;
+}
+
 void FixtureWindows::InputFieldMemos(app::InputFieldWindows& windows) const {
   windows.text_to_type_memo = input_field_memos.text_to_type_memo;
   windows.input_field_form_exists = input_field_memos.input_field_form_exists;

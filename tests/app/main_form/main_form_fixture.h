@@ -66,6 +66,9 @@ class FixtureWindows : public app::DependentWindows {
   std::function<bool(app::TMainForm& form)> show_text_to_type_dialog;
   std::function<bool(app::TMainForm& form, bool has_input_fields)> type_into_input_field;
   std::function<void(app::TMainForm& form)> add_entry;
+  // The entry editor: changes the entry as the user would and answers OK; none answers Cancel.
+  std::function<bool(engine::TDictionaryItem& entry, std::uint16_t flags, std::string_view mode)>
+      edit_entry;
   app::WindowPresence text_to_type_dialog;
   app::WindowPresence input_field_form;
   app::InputFieldWindows input_field_memos;
@@ -81,6 +84,8 @@ class FixtureWindows : public app::DependentWindows {
   bool ShowTextToTypeDialog(app::TMainForm& form) override;
   bool TypeIntoInputField(app::TMainForm& form, bool has_input_fields) override;
   void AddEntry(app::TMainForm& form) override;
+  bool EditEntry(app::TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
+                 std::string_view mode) override;
   app::WindowPresence TextToTypeDialog() const override { return text_to_type_dialog; }
   app::WindowPresence InputFieldForm() const override { return input_field_form; }
   void InputFieldMemos(app::InputFieldWindows& windows) const override;

@@ -290,10 +290,16 @@ TEST_F(GridTest, TheDictionaryMenuEnablesWhatCanBeDone) {
   EXPECT_TRUE(form.ShowShortcuts1->isChecked());
   EXPECT_TRUE(form.ShowShortcuts2->isChecked());
   EXPECT_TRUE(form.CloseFile2->isEnabled());
-  // The entry commands come with the entry editor.
-  for (QAction* command : {form.Add1, form.Modify1, form.Remove1, form.Copy1, form.Paste1}) {
-    EXPECT_FALSE(command->isEnabled());
+  // An entry is current and a page open; no entry is on the clipboard.
+  for (QAction* command : {form.Add1, form.Modify1, form.Remove1, form.Copy1, form.Add2,
+                           form.Modify2, form.Remove2, form.Copy2}) {
+    EXPECT_TRUE(command->isEnabled()) << app::AnsiFromQString(command->text());
   }
+  EXPECT_FALSE(form.Paste1->isEnabled());
+  EXPECT_FALSE(form.Paste2->isEnabled());
+  form.Copy1->trigger();
+  form.Dictionary1Click();
+  EXPECT_TRUE(form.Paste1->isEnabled());
   form.CloseFile1->trigger();
   form.Dictionary1Click();
   EXPECT_FALSE(form.CloseFile2->isEnabled());

@@ -1,0 +1,441 @@
+#include "app/dialogs/entry_editor/dictionary_edit_dlg.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "app/adapters/qt_placed_form.h"
+#include "app/adapters/qt_text.h"
+#include "app/controls/panel.h"
+#include "app/controls/qt_edit_control.h"
+#include "app/dialogs/help_viewer.h"
+#include "app/dialogs/shortcut_dlg.h"
+#include "engine/tag_expansion.h"
+#include "engine/utilities.h"
+#include "platform/ansi_text.h"
+#include "platform/clipboard.h"
+#include "platform/ini_file.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kPlacementSection = "DictEdit";
+constexpr int kMaxTextToType = 32000;
+constexpr int kButtonWidth = 77;
+constexpr int kButtonHeight = 27;
+constexpr int kShortcutEditWidth = 120;
+constexpr int kButtonPnlHeight = 33;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                        const char* hint = nullptr) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  if (hint != nullptr) button->setToolTip(QString::fromLatin1(hint));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int left, int top) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setBuddy(buddy);
+  label->move(left, top);
+  return label;
+}
+
+// A field the user may not change: read-only, in the panel's colour, without its hint.
+void MakeReadOnly(QLineEdit& edit) {
+  edit.setReadOnly(true);
+  edit.setToolTip({});
+  edit.setStyleSheet(QStringLiteral("background: transparent"));
+}
+
+void MakeMessage(TMessageDialog& message, TMsgDlgType type, const char* text,
+                 TMsgDlgBeepType beep) {
+  message.SetMsgType(type);
+  message.SetText(text);
+  message.SetMsgBeep(beep);
+}
+
+}  // namespace
+
+std::optional<int> UnclosedBraceOffset(std::string_view text) {
+  const std::string buffer(text.substr(0, text.find('\0')));
+  const char* position = buffer.c_str();
+  for (;;) {
+    const char* open = engine::FindTagStart(position);
+    if (open == nullptr) return std::nullopt;
+    const char* close = engine::FindTagEnd(open);
+    if (close == nullptr) return static_cast<int>(open - buffer.c_str());
+    position = close;
+  }
+}
+
+TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint),
+      NoKeywordMsg(this),
+      UnbalancedBraceMsg(this),
+      ExitMsg(this),
+      settings_(settings) {
+  setWindowTitle("Dictionary Text");
+  resize(kDesignedWidth, kDesignedHeight);
+  setMinimumSize(kDesignedWidth, kMinHeight);
+
+  MainPnl = new TPanel(this);
+  MainPnl->setObjectName("MainPnl");
+  MainPnl->setFrameShape(QFrame::Panel);
+  MainPnl->setFrameShadow(QFrame::Raised);
+  MainPnl->move(4, 4);
+
+  KeywordEdit = new QLineEdit(MainPnl);
+  KeywordEdit->setObjectName("KeywordEdit");
+  KeywordEdit->setToolTip("The keyword can be up to 32 characters long");
+  KeywordEdit->setGeometry(8, 24, 200, 22);
+  KeywordLbl = MakeLabel(MainPnl, "&Keyword", KeywordEdit, 8, 6);
+  ShortcutBtn = MakeButton(MainPnl, "ShortcutBtn", "&Shortcut", "Select shortcut");
+  ShortcutEdit = new QLineEdit(MainPnl);
+  ShortcutEdit->setObjectName("ShortcutEdit");
+  ShortcutEdit->setReadOnly(true);
+  ShortcutEdit->setFocusPolicy(Qt::NoFocus);
+  ShortcutEdit->setStyleSheet(QStringLiteral("background-color: #c0c0c0"));
+  ShortcutEdit->setToolTip("This is the selected Shortcut command for the text to be typed.");
+  DescEdit = new QLineEdit(MainPnl);
+  DescEdit->setObjectName("DescEdit");
+  DescEdit->setToolTip("A short description of the text that will be typed.");
+  DescEdit->setGeometry(8, 70, 200, 22);
+  DescLbl = MakeLabel(MainPnl, "&Description", DescEdit, 8, 52);
+  Bevel1 = new QFrame(MainPnl);
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(8, 98, 200, 2);
+  TextMemo = new QPlainTextEdit(MainPnl);
+  TextMemo->setObjectName("TextMemo");
+  TextMemo->setFont(settings_.editor_font);
+  TextMemo->setTabChangesFocus(false);
+  TextMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TextMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  TextMemo->move(8, 124);
+  TextLbl = MakeLabel(MainPnl, "Te&xt To Type", TextMemo, 8, 106);
+  WordWrapChk = new QCheckBox("&Word Wrap", MainPnl);
+  WordWrapChk->setObjectName("WordWrapChk");
+  WordWrapChk->setChecked(true);
+  WordWrapChk->adjustSize();
+  SpellCheckBtn = MakeButton(MainPnl, "SpellCheckBtn", "Spel&l Check");
+  SpellCheckBtn->setVisible(static_cast<bool>(settings_.spell_check));
+
+  ButtonPnl = new TPanel(MainPnl);
+  ButtonPnl->setObjectName("ButtonPnl");
+  TagsBtn = MakeButton(ButtonPnl, "TagsBtn", "{Ta&gs}", "Insert a tag into the Text To Type box");
+  UndoBtn =
+      MakeButton(ButtonPnl, "UndoBtn", "&Undo", "Undo last edit action in the Text To Type box");
+  CutBtn = MakeButton(ButtonPnl, "CutBtn", "Cu&t",
+                      "Cut selected text in the Text To Type box to the clipboard");
+  CopyBtn = MakeButton(ButtonPnl, "CopyBtn", "Cop&y",
+                       "Copy selected text in the Text To Type box to the clipboard");
+  PasteBtn =
+      MakeButton(ButtonPnl, "PasteBtn", "&Paste", "Paste clipboard text to the Text To Type box");
+  SelectAllBtn = MakeButton(ButtonPnl, "SelectAllBtn", "Select &All",
+                            "Select all text in the Text ToType box");
+  int left = 4;
+  for (QPushButton* button : {TagsBtn, UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn}) {
+    button->setGeometry(left, 4, 64, 25);
+    left += 66;
+  }
+
+  OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+  CancelBtn->setObjectName("CancelBtn");
+  CancelBtn->setAutoDefault(false);
+  HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "&Help", this);
+  HelpBtn->setObjectName("HelpBtn");
+  HelpBtn->setAutoDefault(false);
+
+  text_memo_control_ = std::make_unique<QtEditControl>(*TextMemo);
+  tag_menu_ =
+      std::make_unique<TTagMenu>(*TextMemo, *text_memo_control_, *this, settings_.ask_input_tag);
+  // The timer rests while an input field's dialog is open.
+  tag_menu_->SetNestedDialogHandler([this](bool running) {
+    if (running) {
+      Timer1.start();
+    } else {
+      Timer1.stop();
+    }
+  });
+
+  MakeMessage(NoKeywordMsg, mtError, "Please enter a keyword", mbCriticalStop);
+  MakeMessage(UnbalancedBraceMsg, mtError,
+              "The text contains a left brace '{'  without a matching right brace '}'.\\n\\n"
+              "Tip: Use the {@LEFTBRACE} and {@RIGHTBRACE} tags if you need to insert unbalanced "
+              "braces in the text.",
+              mbCriticalStop);
+  UnbalancedBraceMsg.SetCaption("Unbalanced Brace");
+  MakeMessage(ExitMsg, mtConfirmation, "Abandon changes.\\nAre you sure?", mbQuestion);
+  ExitMsg.SetButtons({mbYes, mbNo});
+  ExitMsg.SetDefaultButton(mbNo);
+
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpContext(this, kHelpContext); });
+  connect(ShortcutBtn, &QPushButton::clicked, this, [this] { ShortcutBtnClick(); });
+  connect(WordWrapChk, &QCheckBox::clicked, this, [this] { WordWrapChkClick(); });
+  connect(KeywordEdit, &QLineEdit::textChanged, this, [this] { EnableOK(); });
+  connect(KeywordEdit, &QLineEdit::textEdited, this, [this] { ShowKeywordInLowerCase(); });
+  connect(DescEdit, &QLineEdit::textChanged, this, [this] { EnableOK(); });
+  connect(TextMemo, &QPlainTextEdit::textChanged, this, [this] { EnableOK(); });
+  connect(TextMemo->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int /*removed*/, int added) { LimitText(position, added); });
+  connect(TagsBtn, &QPushButton::clicked, this, [this] { tag_menu_->PopupBesideMemo(); });
+  connect(UndoBtn, &QPushButton::clicked, this, [this] {
+    TextMemo->undo();
+    AfterEditButton();
+  });
+  connect(CutBtn, &QPushButton::clicked, this, [this] { CutBtnClick(); });
+  connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
+  connect(PasteBtn, &QPushButton::clicked, this, [this] { PasteBtnClick(); });
+  connect(SelectAllBtn, &QPushButton::clicked, this, [this] {
+    TextMemo->selectAll();
+    AfterEditButton();
+  });
+  connect(SpellCheckBtn, &QPushButton::clicked, this, [this] {
+    if (settings_.spell_check) settings_.spell_check(*this, *text_memo_control_);
+  });
+  Timer1.setInterval(500);
+  connect(&Timer1, &QTimer::timeout, this, [this] { UpdateEditButtons(); });
+  Timer1.start();
+
+  MainPnl->SetOnResize([this] { MainPnlResize(); });
+  FormResize();
+  try {
+    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    QtPlacedForm placement(*this, true);
+    engine::RestoreFormPlacement(*ini, kPlacementSection, placement);
+  } catch (const std::exception&) {
+    // Without its placement the dialog keeps its designed one.
+  }
+  KeywordEdit->setFocus();
+}
+
+TDictionaryEditDlg::~TDictionaryEditDlg() {
+  try {
+    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    engine::SaveFormPlacement(*ini, kPlacementSection, QtPlacedForm(*this, true));
+  } catch (const std::exception&) {
+  }
+}
+
+void TDictionaryEditDlg::Prepare(const engine::TDictionaryItem& entry, std::uint16_t flags,
+                                 std::string_view mode) {
+  flags_ = flags;
+  setWindowTitle(windowTitle() + " [" + QStringFromAnsi(mode) + "]");
+  const bool all = (flags & kEditAllFields) != 0;
+  if (!all && (flags & kEditKeyword) == 0) MakeReadOnly(*KeywordEdit);
+  if (!all && (flags & kEditDescription) == 0) MakeReadOnly(*DescEdit);
+  ShortcutBtn->setEnabled(all || (flags & kEditShortcut) != 0);
+  if (!all && (flags & kEditText) == 0) {
+    TextMemo->setReadOnly(true);
+    TextMemo->setToolTip({});
+    TextMemo->setContextMenuPolicy(Qt::NoContextMenu);
+    TextMemo->setStyleSheet(QStringLiteral("background: transparent"));
+    SpellCheckBtn->hide();
+    ButtonPnl->hide();
+    MainPnlResize();
+  }
+  KeywordEdit->setMaxLength(kMaxKeyword);
+  KeywordEdit->setText(QStringFromAnsi(entry.Keyword()));
+  DescEdit->setText(QStringFromAnsi(entry.Description()));
+  entry.TextToControl(*text_memo_control_);
+  TextMemo->document()->setModified(false);
+  TextMemo->document()->clearUndoRedoStacks();
+  SetSelectedShortCut(entry.ShortCut());
+  UpdateEditButtons();
+  // After the filling: its change events do not count.
+  if ((flags & kEditOkEnabled) == 0) OKBtn->setEnabled(false);
+}
+
+void TDictionaryEditDlg::WriteBack(engine::TDictionaryItem& entry) const {
+  const bool all = (flags_ & kEditAllFields) != 0;
+  if (all || (flags_ & kEditDescription) != 0) {
+    entry.SetDescription(engine::TrimBlanks(AnsiFromQString(DescEdit->text())));
+  }
+  if (all || (flags_ & kEditKeyword) != 0) entry.SetKeyword(AnsiFromQString(KeywordEdit->text()));
+  if (all || (flags_ & kEditText) != 0) entry.TextFromControl(*text_memo_control_);
+  if (all || (flags_ & kEditShortcut) != 0) entry.SetShortCut(selected_shortcut_);
+}
+
+void TDictionaryEditDlg::SetSelectedShortCut(engine::KeyCode code) {
+  selected_shortcut_ = code;
+  ShortcutEdit->setText(code == 0 ? QString() : QStringFromAnsi(engine::KeyCodeToText(code)));
+}
+
+void TDictionaryEditDlg::EnableOK() { OKBtn->setEnabled(true); }
+
+void TDictionaryEditDlg::LimitText(int position, int added) {
+  if (added <= 0 || limiting_) return;
+  int excess = text_memo_control_->TextLength() - kMaxTextToType;
+  if (excess <= 0) return;
+  // What was just typed or pasted is cut from its end until the text fits.
+  limiting_ = true;
+  QTextCursor cursor(TextMemo->document());
+  int end = position + added;
+  while (excess > 0 && end > position) {
+    cursor.setPosition(end - 1);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    excess -= cursor.selectedText() == QChar(QChar::ParagraphSeparator) ? 2 : 1;
+    cursor.removeSelectedText();
+    --end;
+  }
+  limiting_ = false;
+}
+
+void TDictionaryEditDlg::ShowKeywordInLowerCase() {
+  const QString lower =
+      QStringFromAnsi(platform::AnsiLowerCase(AnsiFromQString(KeywordEdit->text())));
+  if (lower == KeywordEdit->text()) return;
+  const int caret = KeywordEdit->cursorPosition();
+  KeywordEdit->setText(lower);
+  KeywordEdit->setCursorPosition(caret);
+}
+
+void TDictionaryEditDlg::UpdateEditButtons() {
+  try {
+    UndoBtn->setEnabled(TextMemo->document()->isUndoAvailable());
+    const bool selected = TextMemo->textCursor().hasSelection();
+    CutBtn->setEnabled(selected);
+    CopyBtn->setEnabled(selected);
+    PasteBtn->setEnabled(platform::TheClipboard().HasFormat(platform::CF_TEXT));
+  } catch (...) {
+    // The buttons stay as they were until the next tick.
+  }
+}
+
+void TDictionaryEditDlg::AfterEditButton() {
+  UpdateEditButtons();
+  TextMemo->setFocus();
+}
+
+void TDictionaryEditDlg::CopyBtnClick() {
+  QtEditControl& memo = *text_memo_control_;
+  if (memo.SelLength() > 0) {
+    std::string block = memo.Text().substr(static_cast<std::size_t>(memo.SelStart()),
+                                           static_cast<std::size_t>(memo.SelLength()));
+    block.push_back('\0');
+    platform::Clipboard& clipboard = platform::TheClipboard();
+    clipboard.Empty();
+    clipboard.SetData(platform::CF_TEXT, std::move(block));
+  }
+  AfterEditButton();
+}
+
+void TDictionaryEditDlg::CutBtnClick() {
+  if (text_memo_control_->SelLength() > 0 && !TextMemo->isReadOnly()) {
+    CopyBtnClick();
+    text_memo_control_->ReplaceSelection("");
+  }
+  AfterEditButton();
+}
+
+void TDictionaryEditDlg::PasteBtnClick() {
+  const std::optional<std::string> block = platform::TheClipboard().GetData(platform::CF_TEXT);
+  if (block && !TextMemo->isReadOnly()) {
+    text_memo_control_->ReplaceSelection(std::string_view(*block).substr(0, block->find('\0')));
+  }
+  AfterEditButton();
+}
+
+void TDictionaryEditDlg::OKBtnClick() {
+  std::string keyword = engine::TrimBlanks(AnsiFromQString(KeywordEdit->text()));
+  platform::AnsiLowerBuff(keyword);
+  KeywordEdit->setText(QStringFromAnsi(keyword));
+  if (keyword.empty()) {
+    NoKeywordMsg.Execute();
+    KeywordEdit->setFocus();
+    return;
+  }
+  if (const std::optional<int> brace = UnclosedBraceOffset(text_memo_control_->Text())) {
+    text_memo_control_->SetSelection(*brace, 1);
+    UnbalancedBraceMsg.Execute();
+    TextMemo->setFocus();
+    return;
+  }
+  accept();
+}
+
+void TDictionaryEditDlg::CancelBtnClick() {
+  if (TextMemo->document()->isModified() && ExitMsg.Execute() != mrYes) return;
+  QDialog::reject();
+}
+
+void TDictionaryEditDlg::reject() { CancelBtnClick(); }
+
+void TDictionaryEditDlg::ShortcutBtnClick() {
+  engine::KeyCode code = selected_shortcut_;
+  if (!ChooseShortcutKey(code, this)) return;
+  SetSelectedShortCut(code);
+  EnableOK();
+}
+
+void TDictionaryEditDlg::WordWrapChkClick() {
+  const bool wrap = WordWrapChk->isChecked();
+  TextMemo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  TextMemo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+void TDictionaryEditDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TDictionaryEditDlg::FormResize() {
+  const int button_left = width() - kButtonWidth - 4;
+  OKBtn->setGeometry(button_left, 8, kButtonWidth, kButtonHeight);
+  CancelBtn->setGeometry(button_left, 40, kButtonWidth, kButtonHeight);
+  HelpBtn->setGeometry(button_left, 72, kButtonWidth, kButtonHeight);
+  MainPnl->resize(button_left - 2 * MainPnl->x(), height() - 2 * MainPnl->y());
+  MainPnlResize();
+}
+
+void TDictionaryEditDlg::MainPnlResize() {
+  const int panel_width = MainPnl->width();
+  const int panel_height = MainPnl->height();
+  const int inner_width = panel_width - 2 * DescEdit->x();
+  DescEdit->resize(inner_width, DescEdit->height());
+  Bevel1->resize(width() - 2 * Bevel1->x(), Bevel1->height());
+  ButtonPnl->setGeometry(2, panel_height - kButtonPnlHeight - 2, panel_width - 4, kButtonPnlHeight);
+  const int memo_bottom = ButtonPnl->isHidden() ? panel_height - 8 : ButtonPnl->y();
+  TextMemo->setGeometry(DescEdit->x(), TextMemo->y(), inner_width,
+                        std::max(0, memo_bottom - TextMemo->y()));
+  WordWrapChk->move(TextMemo->x() + TextMemo->width() - WordWrapChk->width(), TextLbl->y());
+  SpellCheckBtn->setGeometry(WordWrapChk->x() - 8 - 90, TextLbl->y() - 4, 90, 22);
+
+  int shortcut_left = panel_width - 8 - kShortcutEditWidth;
+  int keyword_width = shortcut_left - 8 - KeywordEdit->x();
+  const int widest = 32 * QFontMetrics(font()).horizontalAdvance(QLatin1Char('m'));
+  if (keyword_width > widest) {
+    keyword_width = widest;
+    shortcut_left = KeywordEdit->x() + keyword_width + 8;
+  }
+  KeywordEdit->resize(keyword_width, KeywordEdit->height());
+  ShortcutEdit->setGeometry(shortcut_left, KeywordEdit->y(), kShortcutEditWidth, 22);
+  ShortcutBtn->setGeometry(shortcut_left, 2, 80, 21);
+}
+
+bool EditDictionaryEntry(engine::TDictionaryItem& entry, std::uint16_t flags, std::string_view mode,
+                         const EntryEditorSettings& settings, QWidget* parent) {
+  TDictionaryEditDlg dialog(settings, parent);
+  dialog.Prepare(entry, flags, mode);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dialog.WriteBack(entry);
+  return true;
+}
+
+}  // namespace app
