@@ -30,6 +30,9 @@ class DependentWindows {
   // The preferences dialog on a start page; true for OK (it has stored what it changed).
   virtual bool ExecutePreferences(TMainForm& form, int start_page) = 0;
   virtual void ShowHelp(TMainForm& form, int context) = 0;
+  // Dictionary > Info and Help > Statistics, modal.
+  virtual void ShowDictionaryInfo(TMainForm& form) = 0;
+  virtual void ShowStatistics(TMainForm& form) = 0;
   // Type It of a text with input tags: the Text To Type dialog, which starts the typing itself
   // once its text is final; true when it is open afterwards.
   virtual bool ShowTextToTypeDialog(TMainForm& form) = 0;

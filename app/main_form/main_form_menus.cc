@@ -87,8 +87,8 @@ void TMainForm::CreateMenus() {
   ShowShortcuts2 = AddItem(DictionaryPopup, "Show &Shortcuts");
   ShowShortcuts2->setCheckable(true);
 
-  ShowUnavailable({PrinttoFile1, Add1, Modify1, Remove1, Copy1, Paste1, Find1, FindNext1, Info1,
-                   Stats1, Add2, Modify2, Remove2, Copy2, Paste2});
+  ShowUnavailable({PrinttoFile1, Add1, Modify1, Remove1, Copy1, Paste1, Find1, FindNext1, Add2,
+                   Modify2, Remove2, Copy2, Paste2});
   const bool preferences = windows_.HasPreferences();
   Preferences1->setEnabled(preferences);
   EditShortcuts1->setEnabled(preferences);
@@ -105,7 +105,9 @@ void TMainForm::CreateMenus() {
   on(Exit1, [this] { Exit1Click(); });
   on(ShowShortcuts1, [this] { ShowShortcuts1Click(); });
   on(EditShortcuts1, [this] { Preferences1Click(true); });
+  on(Info1, [this] { Info1Click(); });
   on(Contents1, [this] { ShowHelp(kHelpContents); });
+  on(Stats1, [this] { Stats1Click(); });
   on(Warranty1, [this] { ShowHelp(kHelpWarranty); });
   on(OpenFile1, [this] { AddFile1Click(OpenFile1); });
   on(CloseFile2, [this] { CloseFile1Click(); });

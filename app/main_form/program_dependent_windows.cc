@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "app/dialogs/dicinfo_dlg.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/stat_dlg.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
 
@@ -39,6 +41,8 @@ class ProgramDependentWindows final : public DependentWindows {
   bool HasPreferences() const override { return false; }
   bool ExecutePreferences(TMainForm& /*form*/, int /*start_page*/) override { return false; }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
+  void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
+  void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
   bool ShowTextToTypeDialog(TMainForm& form) override {
     // No fill-in forms yet: the text is typed as it is.
     form.StartTyping();

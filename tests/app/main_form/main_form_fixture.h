@@ -77,6 +77,9 @@ class FixtureWindows : public app::DependentWindows {
   bool HasPreferences() const override { return static_cast<bool>(execute_preferences); }
   bool ExecutePreferences(app::TMainForm& form, int start_page) override;
   void ShowHelp(app::TMainForm& form, int context) override;
+  // The program's own dialogs.
+  void ShowDictionaryInfo(app::TMainForm& form) override;
+  void ShowStatistics(app::TMainForm& form) override;
   bool ShowTextToTypeDialog(app::TMainForm& form) override;
   bool TypeIntoInputField(app::TMainForm& form, bool has_input_fields) override;
   void AddEntry(app::TMainForm& form) override;

@@ -312,8 +312,7 @@ TEST_F(StartupTest, ThePreferencesCommandsWaitForTheirDialog) {
   app::TMainForm& form = Start();
   EXPECT_FALSE(form.Preferences1->isEnabled());
   EXPECT_FALSE(form.EditShortcuts1->isEnabled());
-  for (QAction* later : {form.PrinttoFile1, form.Add1, form.Find1, form.FindNext1, form.Info1,
-                         form.Stats1, form.Add2}) {
+  for (QAction* later : {form.PrinttoFile1, form.Add1, form.Find1, form.FindNext1, form.Add2}) {
     EXPECT_FALSE(later->isEnabled()) << app::AnsiFromQString(later->text());
   }
   EXPECT_EQ(form.Find1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
