@@ -49,9 +49,10 @@ class DependentWindows {
   virtual void InputFieldMemos(InputFieldWindows& windows) const = 0;
 };
 
-// The program's own: Qt's file dialog, the desktop's launcher and the help window. The windows
-// not built yet are absent: the preferences commands are disabled, a text with input tags is
-// typed as it is, and Add only empties its proposal.
+// The program's own: Qt's file dialog, the desktop's launcher, the help window, the preferences,
+// dictionary info and statistics dialogs. The windows not built yet are absent: the
+// preferences dialog's key buttons wait for the shortcut-key dialog, a text with input tags
+// is typed as it is, and Add only empties its proposal.
 std::unique_ptr<DependentWindows> MakeProgramDependentWindows();
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "app/dialogs/dicinfo_dlg.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/prefs_dlg.h"
 #include "app/dialogs/stat_dlg.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
@@ -38,8 +39,11 @@ class ProgramDependentWindows final : public DependentWindows {
   bool Launch(const std::string& file, const std::string& parameters) override {
     return LaunchWithQt(file, parameters);
   }
-  bool HasPreferences() const override { return false; }
-  bool ExecutePreferences(TMainForm& /*form*/, int /*start_page*/) override { return false; }
+  bool HasPreferences() const override { return true; }
+  bool ExecutePreferences(TMainForm& form, int start_page) override {
+    // The key buttons wait for the shortcut-key dialog.
+    return app::ExecutePreferences(form, start_page, StandardPreferencesChoosers());
+  }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
   void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
   void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
