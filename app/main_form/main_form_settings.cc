@@ -344,6 +344,8 @@ void TMainForm::SaveSettings() {
   }
   if (!SettingsLoaded) return;
   const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+  // One safe replacement of the file for all of them.
+  ini->BeginUpdate();
   engine::SaveFormPlacement(*ini, kMainFormSection, QtPlacedForm(*this));
   std::int64_t program_count = 0;
   std::int64_t user_count = 0;
@@ -357,6 +359,7 @@ void TMainForm::SaveSettings() {
   ini->WriteInteger(kPreferencesSection, "Grabbar", GrabBar->y());
   ini->WriteBool(kPreferencesSection, "AutoReplace", AutoReplaceChk->isChecked());
   WriteFileShortcuts(*ini);
+  ini->UpdateFile();
 }
 
 void TMainForm::SavePreferenceSettings() {
@@ -364,6 +367,8 @@ void TMainForm::SavePreferenceSettings() {
   SetOption(AutoReplaceOptions, engine::kAutoReplace, AutoReplaceChk->isChecked());
   {
     const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    // The keys reach the file together: a crash or a full disk on the way leaves it as it was.
+    ini->BeginUpdate();
     const auto flag = [&ini](std::string_view key, bool value) {
       ini->WriteBool(kPreferencesSection, key, value);
     };
@@ -393,6 +398,7 @@ void TMainForm::SavePreferenceSettings() {
     ini->WriteInteger(kPreferencesSection, "GridFontSize", FontSize(grid));
     ini->WriteString(kPreferencesSection, "GridFontName", AnsiFromQString(grid.family()));
     flag("GridFontBold", grid.bold());
+    ini->UpdateFile();
   }
   SaveSettings();
 }
