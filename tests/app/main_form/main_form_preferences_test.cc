@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -195,8 +195,9 @@ TEST_F(PreferencesTest, OkStoresEveryOptionAndWritesItsKeys) {
   for (const auto& [key, value] : keys) EXPECT_EQ(Preference(key), value) << key;
 }
 
-// The hot key chosen in the dialog is the hot key as soon as OK is pressed: the new key
-// brings up the keyword box, the old one reaches the program that has the focus.
+// The hot key chosen in the dialog is the hot key as soon as OK is pressed, and after a
+// restart: the new key brings up the keyword box, the old one reaches the program that has
+// the focus.
 TEST_F(PreferencesTest, AHotKeyChosenInTheDialogIsTheHotKeyAtOnce) {
   app::TMainForm& form = Start();
   next_key_ = kF6;
@@ -216,6 +217,16 @@ TEST_F(PreferencesTest, AHotKeyChosenInTheDialogIsTheHotKeyAtOnce) {
   PressKey(static_cast<std::uint8_t>(kF6));
   EXPECT_FALSE(form.isMinimized());
   EXPECT_EQ(form.TargetWindow, target_);
+
+  // And after a restart.
+  StopForm();
+  app::TMainForm& again = Start();
+  EXPECT_EQ(again.HotKeyCode, kF6);
+  again.HideBtnClick();
+  desktop_->SetForegroundWindow(target_);
+  RunDesktop();
+  PressKey(static_cast<std::uint8_t>(kF6));
+  EXPECT_FALSE(again.isMinimized());
 }
 
 TEST_F(PreferencesTest, TheDelayBoxFollowsTheTypingEngine) {
