@@ -45,12 +45,14 @@ TSpeedTestDlg::TSpeedTestDlg(std::int32_t speed, QWidget* owner)
 
   auto* first_page = new QWidget(Notebook1);
   auto* first_column = new QVBoxLayout(first_page);
+  first_column->setContentsMargins(0, 0, 0, 0);
   Label1->setWordWrap(true);
   first_column->addWidget(Label1);
   first_column->addWidget(Memo1);
   Notebook1->addWidget(first_page);
   auto* second_page = new QWidget(Notebook1);
   auto* second_column = new QVBoxLayout(second_page);
+  second_column->setContentsMargins(0, 0, 0, 0);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setWordWrap(true);
   Label2->setStyleSheet("color: blue");
@@ -59,7 +61,7 @@ TSpeedTestDlg::TSpeedTestDlg(std::int32_t speed, QWidget* owner)
   Notebook1->setCurrentIndex(0);
 
   QFont countdown = Panel1->font();
-  countdown.setPointSize(24);
+  countdown.setPointSize(16);
   countdown.setBold(true);
   Panel1->setFont(countdown);
   Panel1->setStyleSheet("color: blue");
@@ -67,13 +69,15 @@ TSpeedTestDlg::TSpeedTestDlg(std::int32_t speed, QWidget* owner)
   Panel1->setMinimumWidth(48);
   Panel1->hide();
 
-  auto* side = new QVBoxLayout;
-  side->addWidget(Panel1);
-  side->addStretch();
-  side->addWidget(OKBtn);
-  auto* row = new QHBoxLayout(this);
-  row->addWidget(Notebook1, 1);
-  row->addLayout(side);
+  // The countdown and the button below the pages, so that the instructions have the width.
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Panel1);
+  bottom->addStretch();
+  bottom->addWidget(OKBtn);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->addWidget(Notebook1, 1);
+  column->addLayout(bottom);
 
   Timer1.setInterval(kSecondMs);
   connect(&Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
