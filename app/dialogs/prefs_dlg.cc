@@ -158,7 +158,8 @@ TPreferencesDlg::TPreferencesDlg(PreferencesChoosers choosers, QWidget* owner)
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpContext(this, kHelpContext); });
+  connect(HelpBtn, &QPushButton::clicked, this,
+          [this] { Guarded([this] { ShowHelpContext(this, kHelpContext); }); });
 }
 
 QWidget* TPreferencesDlg::CreateOperationPage() {

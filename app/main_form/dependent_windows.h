@@ -30,9 +30,6 @@ class DependentWindows {
   // The preferences dialog on a start page; true for OK (it has stored what it changed).
   virtual bool ExecutePreferences(TMainForm& form, int start_page) = 0;
   virtual void ShowHelp(TMainForm& form, int context) = 0;
-  // Dictionary > Info and Help > Statistics, modal.
-  virtual void ShowDictionaryInfo(TMainForm& form) = 0;
-  virtual void ShowStatistics(TMainForm& form) = 0;
   // Type It of a text with input tags: the Text To Type dialog, which starts the typing itself
   // once its text is final; true when it is open afterwards.
   virtual bool ShowTextToTypeDialog(TMainForm& form) = 0;
@@ -41,6 +38,9 @@ class DependentWindows {
   virtual bool TypeIntoInputField(TMainForm& form, bool has_input_fields) = 0;
   // The entry editor's Add with AddEntryKeyword and AddEntryText, which it empties.
   virtual void AddEntry(TMainForm& form) = 0;
+  // Dictionary > Info and Help > Statistics, modal.
+  virtual void ShowDictionaryInfo(TMainForm& form) = 0;
+  virtual void ShowStatistics(TMainForm& form) = 0;
 
   // The input-field windows as they are now.
   virtual WindowPresence TextToTypeDialog() const = 0;

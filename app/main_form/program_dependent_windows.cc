@@ -45,8 +45,6 @@ class ProgramDependentWindows final : public DependentWindows {
     return app::ExecutePreferences(form, start_page, StandardPreferencesChoosers());
   }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
-  void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
-  void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
   bool ShowTextToTypeDialog(TMainForm& form) override {
     // No fill-in forms yet: the text is typed as it is.
     form.StartTyping();
@@ -57,6 +55,8 @@ class ProgramDependentWindows final : public DependentWindows {
     form.AddEntryKeyword.clear();
     form.AddEntryText.Clear();
   }
+  void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
+  void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
   WindowPresence TextToTypeDialog() const override { return {}; }
   WindowPresence InputFieldForm() const override { return {}; }
   void InputFieldMemos(InputFieldWindows& /*windows*/) const override {}

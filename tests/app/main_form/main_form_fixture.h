@@ -77,12 +77,12 @@ class FixtureWindows : public app::DependentWindows {
   bool HasPreferences() const override { return static_cast<bool>(execute_preferences); }
   bool ExecutePreferences(app::TMainForm& form, int start_page) override;
   void ShowHelp(app::TMainForm& form, int context) override;
-  // The program's own dialogs.
-  void ShowDictionaryInfo(app::TMainForm& form) override;
-  void ShowStatistics(app::TMainForm& form) override;
   bool ShowTextToTypeDialog(app::TMainForm& form) override;
   bool TypeIntoInputField(app::TMainForm& form, bool has_input_fields) override;
   void AddEntry(app::TMainForm& form) override;
+  // The program's own dialogs.
+  void ShowDictionaryInfo(app::TMainForm& form) override;
+  void ShowStatistics(app::TMainForm& form) override;
   app::WindowPresence TextToTypeDialog() const override { return text_to_type_dialog; }
   app::WindowPresence InputFieldForm() const override { return input_field_form; }
   void InputFieldMemos(app::InputFieldWindows& windows) const override;
