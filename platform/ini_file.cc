@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ansi_text.h"
 #include "platform/exceptions.h"
@@ -361,7 +362,17 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   Store();
 }
 
+void TIniFile::UpdateFile() {
+  holding_ = false;
+  if (!std::exchange(held_writes_, false)) return;
+  Store();
+}
+
 void TIniFile::Store() {
+  if (holding_) {
+    held_writes_ = true;
+    return;
+  }
   try {
     Save(path_, Loaded().profile);
   } catch (...) {

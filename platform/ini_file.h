@@ -55,6 +55,12 @@ class TIniFile {
   void EraseSection(std::string_view section);
   void DeleteKey(std::string_view section, std::string_view key);
 
+  // Keeps the writes that follow (the object reads them back) until UpdateFile puts them all
+  // into the file in one safe step: a crash or an error before leaves the file as it was.
+  // Writes not put into the file when the object goes are dropped.
+  void BeginUpdate() { holding_ = true; }
+  void UpdateFile();
+
  private:
   class Contents;
   // The file as read, with this object's writes; read at the first use.
@@ -66,6 +72,8 @@ class TIniFile {
 
   std::string path_;
   mutable std::unique_ptr<Contents> contents_;
+  bool holding_ = false;
+  bool held_writes_ = false;
 };
 
 }  // namespace platform

@@ -46,6 +46,9 @@ class DependentWindows {
   // the user closed it with OK and the entry holds what was edited.
   virtual bool EditEntry(TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
                          std::string_view mode) = 0;
+  // Dictionary > Info and Help > Statistics, modal.
+  virtual void ShowDictionaryInfo(TMainForm& form) = 0;
+  virtual void ShowStatistics(TMainForm& form) = 0;
 
   // The input-field windows as they are now.
   virtual WindowPresence TextToTypeDialog() const = 0;
@@ -54,9 +57,9 @@ class DependentWindows {
   virtual void InputFieldMemos(InputFieldWindows& windows) const = 0;
 };
 
-// The program's own: Qt's file dialog, the desktop's launcher and the help window. The windows
-// not built yet are absent: the preferences commands are disabled and a text with input tags
-// is refused.
+// The program's own: Qt's file dialog, the desktop's launcher, the help window, the entry
+// editor, the preferences, dictionary info and statistics dialogs. The windows not built yet
+// are absent: a text with input tags is refused.
 std::unique_ptr<DependentWindows> MakeProgramDependentWindows();
 
 }  // namespace app

@@ -89,7 +89,10 @@ struct TKeyListItem {
 // application's title.
 void ShowStandardExceptionBox(std::string_view text, std::string_view title);
 
-class TMainForm : public QMainWindow, public platform::WindowProcedure, public MainWindowQueries {
+class TMainForm : public QMainWindow,
+                  public platform::WindowProcedure,
+                  public MainWindowQueries,
+                  public KeystrokeStatistics {
   Q_OBJECT
 
  public:
@@ -236,8 +239,8 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   bool AutoSave = false;
   bool BeepAfterInsert = false;
   std::uint8_t AutoReplaceOptions = 0;
-  std::int32_t AutoKeys = 0;
-  std::int32_t UserKeys = 0;
+  std::int64_t AutoKeys = 0;
+  std::int64_t UserKeys = 0;
   platform::TDateTime StatDate = 0;
 
   // The hot-key road.
@@ -248,7 +251,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   bool InputFieldMode = false;
   std::int16_t SavedHookState = 0;
   bool ControlsLocked = false;
-  std::int32_t ClipboardCharCount = 0;
+  std::int64_t ClipboardCharCount = 0;
 
   // The pages.
   std::string DictionaryFileName;
@@ -290,9 +293,12 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   static std::string ShortcutMenuCaption(const std::string& line, const std::string& display_name);
   void ShowHelp(int context);
 
-  // The keystroke counts of the statistics (program, user).
-  void GetKeystrokeCounts(std::int32_t& program_count, std::int32_t& user_count);
-  void ResetStatistics();
+  // The keystroke statistics (main_form_settings.cc), counted in 64 bits.
+  void GetKeystrokeCounts(std::int64_t& program_count, std::int64_t& user_count) override;
+  platform::TDateTime StatisticsDate() const override { return StatDate; }
+  void ResetStatistics() override;
+  void Info1Click();
+  void Stats1Click();
 
   // ---- The hot-key road, Type It and the typing timer
 
@@ -422,6 +428,7 @@ class TMainForm : public QMainWindow, public platform::WindowProcedure, public M
   platform::HWND TypingTarget() const override;
   bool IsInInputFieldMode() const override;
   const engine::TDictionaryList& LoadedDictionary() const override;
+  const std::string& LoadedDictionaryFileName() const override;
   WindowPresence TextToTypeDialogPresence() const override;
   WindowPresence InputFieldFormPresence() const override;
 

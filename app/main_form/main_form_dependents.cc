@@ -9,6 +9,8 @@ bool TMainForm::IsInInputFieldMode() const { return InputFieldMode; }
 
 const engine::TDictionaryList& TMainForm::LoadedDictionary() const { return *Dictionary; }
 
+const std::string& TMainForm::LoadedDictionaryFileName() const { return DictionaryFileName; }
+
 WindowPresence TMainForm::TextToTypeDialogPresence() const { return windows_.TextToTypeDialog(); }
 
 WindowPresence TMainForm::InputFieldFormPresence() const { return windows_.InputFieldForm(); }

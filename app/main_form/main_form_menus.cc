@@ -1,5 +1,5 @@
 // The main window's menus and the grid's popup menu: every command with its caption, shortcut
-// and handler. Commands whose windows the program does not have yet are shown disabled.
+// and handler.
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -20,11 +20,6 @@ QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut 
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   return action;
-}
-
-// Commands whose windows the program does not have yet cannot be chosen.
-void ShowUnavailable(std::initializer_list<QAction*> actions) {
-  for (QAction* action : actions) action->setEnabled(false);
 }
 
 }  // namespace
@@ -87,7 +82,6 @@ void TMainForm::CreateMenus() {
   ShowShortcuts2 = AddItem(DictionaryPopup, "Show &Shortcuts");
   ShowShortcuts2->setCheckable(true);
 
-  ShowUnavailable({Info1, Stats1});
   const bool preferences = windows_.HasPreferences();
   Preferences1->setEnabled(preferences);
   EditShortcuts1->setEnabled(preferences);
@@ -104,7 +98,9 @@ void TMainForm::CreateMenus() {
   on(Exit1, [this] { Exit1Click(); });
   on(ShowShortcuts1, [this] { ShowShortcuts1Click(); });
   on(EditShortcuts1, [this] { Preferences1Click(true); });
+  on(Info1, [this] { Info1Click(); });
   on(Contents1, [this] { ShowHelp(kHelpContents); });
+  on(Stats1, [this] { Stats1Click(); });
   on(Warranty1, [this] { ShowHelp(kHelpWarranty); });
   on(OpenFile1, [this] { AddFile1Click(OpenFile1); });
   on(CloseFile2, [this] { CloseFile1Click(); });

@@ -55,6 +55,16 @@ std::optional<engine::KeyCode> ParseKeyCodeNumber(std::string_view text) {
   return static_cast<engine::KeyCode>(value);
 }
 
+// A keystroke total of earlier runs: decimal in 64 bits, as it is written, or any integer the
+// profile reads; 0 when missing or not a number.
+std::int64_t ReadCount(const platform::TIniFile& ini, std::string_view key) {
+  const std::string text = engine::TrimBlanks(ini.ReadString(kMainFormSection, key, ""));
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return value;
+  return ini.ReadInteger(kMainFormSection, key, 0);
+}
+
 // Font sizes as the class library keeps them: points, or pixels when negative.
 int FontSize(const QFont& font) {
   return font.pointSize() > 0 ? font.pointSize() : -font.pixelSize();
@@ -159,8 +169,8 @@ std::string TMainForm::FirstListedFile(const std::vector<std::string>& lines) {
 void TMainForm::ReadStatistics(const platform::TIniFile& ini) {
   ResetStatistics();
   try {
-    AutoKeys = ini.ReadInteger(kMainFormSection, "AutoKeys", 0);
-    UserKeys = ini.ReadInteger(kMainFormSection, "UserKeys", 0);
+    AutoKeys = ReadCount(ini, "AutoKeys");
+    UserKeys = ReadCount(ini, "UserKeys");
     const std::string stored = ini.ReadString(kMainFormSection, "StatDate", "");
     if (!stored.empty()) {
       const platform::TDateTime date = engine::CompactToDateTime(stored);
@@ -334,12 +344,14 @@ void TMainForm::SaveSettings() {
   }
   if (!SettingsLoaded) return;
   const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+  // One safe replacement of the file for all of them.
+  ini->BeginUpdate();
   engine::SaveFormPlacement(*ini, kMainFormSection, QtPlacedForm(*this));
-  std::int32_t program_count = 0;
-  std::int32_t user_count = 0;
+  std::int64_t program_count = 0;
+  std::int64_t user_count = 0;
   GetKeystrokeCounts(program_count, user_count);
-  ini->WriteInteger(kMainFormSection, "UserKeys", user_count);
-  ini->WriteInteger(kMainFormSection, "AutoKeys", program_count);
+  ini->WriteString(kMainFormSection, "UserKeys", std::to_string(user_count));
+  ini->WriteString(kMainFormSection, "AutoKeys", std::to_string(program_count));
   ini->WriteString(kMainFormSection, "StatDate", engine::DateTimeToCompact(StatDate));
   ini->WriteInteger(kPreferencesSection, "KeyCol", KeyColWidth);
   ini->WriteInteger(kPreferencesSection, "ShortCutCol", ShortCutColWidth);
@@ -347,6 +359,7 @@ void TMainForm::SaveSettings() {
   ini->WriteInteger(kPreferencesSection, "Grabbar", GrabBar->y());
   ini->WriteBool(kPreferencesSection, "AutoReplace", AutoReplaceChk->isChecked());
   WriteFileShortcuts(*ini);
+  ini->UpdateFile();
 }
 
 void TMainForm::SavePreferenceSettings() {
@@ -354,6 +367,8 @@ void TMainForm::SavePreferenceSettings() {
   SetOption(AutoReplaceOptions, engine::kAutoReplace, AutoReplaceChk->isChecked());
   {
     const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
+    // The keys reach the file together: a crash or a full disk on the way leaves it as it was.
+    ini->BeginUpdate();
     const auto flag = [&ini](std::string_view key, bool value) {
       ini->WriteBool(kPreferencesSection, key, value);
     };
@@ -383,6 +398,7 @@ void TMainForm::SavePreferenceSettings() {
     ini->WriteInteger(kPreferencesSection, "GridFontSize", FontSize(grid));
     ini->WriteString(kPreferencesSection, "GridFontName", AnsiFromQString(grid.family()));
     flag("GridFontBold", grid.bold());
+    ini->UpdateFile();
   }
   SaveSettings();
 }
@@ -417,28 +433,5 @@ void TMainForm::SaveIfModified() {
 }
 
 void TMainForm::SetHotKeyShortCut(engine::KeyCode code) { HotKeyCode = code; }
-
-void TMainForm::GetKeystrokeCounts(std::int32_t& program_count, std::int32_t& user_count) {
-  std::uint32_t all = 0;
-  std::uint32_t typing = 0;
-  hook_.HookGetKeyCount(all, typing);
-  // 32-bit signed arithmetic as the counters are kept: a sum past the range wraps.
-  const auto wrap = [](std::uint32_t value) { return static_cast<std::int32_t>(value); };
-  const auto add = [&wrap](std::int32_t a, std::int32_t b) {
-    return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-  };
-  const std::int32_t typing_events = wrap(typing);
-  const std::int32_t user_events = wrap(all - typing);
-  program_count = add(add(typing_events / 2, ClipboardCharCount), AutoKeys);
-  user_count = add(user_events / 2, UserKeys);
-}
-
-void TMainForm::ResetStatistics() {
-  ClipboardCharCount = 0;
-  hook_.HookResetKeyCount();
-  AutoKeys = 0;
-  UserKeys = 0;
-  StatDate = platform::CurrentDesktop().Now();
-}
 
 }  // namespace app

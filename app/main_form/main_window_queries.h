@@ -4,7 +4,11 @@
 // its fields through this.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/dictionary_list.h"
+#include "platform/date_time.h"
 #include "platform/win_types.h"
 
 namespace app {
@@ -30,8 +34,23 @@ class MainWindowQueries {
   // The Text To Type dialog or the input-field form is open and Type It goes into its field.
   virtual bool IsInInputFieldMode() const = 0;
   virtual const engine::TDictionaryList& LoadedDictionary() const = 0;
+  // The full path of the loaded dictionary's file; empty when none.
+  virtual const std::string& LoadedDictionaryFileName() const = 0;
   virtual WindowPresence TextToTypeDialogPresence() const = 0;
   virtual WindowPresence InputFieldFormPresence() const = 0;
+};
+
+// The keystroke statistics the main window keeps, as the statistics dialog reads and resets
+// them.
+class KeystrokeStatistics {
+ public:
+  virtual ~KeystrokeStatistics() = default;
+
+  // Characters typed by the program and by the user since the statistics date.
+  virtual void GetKeystrokeCounts(std::int64_t& program_count, std::int64_t& user_count) = 0;
+  virtual platform::TDateTime StatisticsDate() const = 0;
+  // Every counter to 0, the date to now.
+  virtual void ResetStatistics() = 0;
 };
 
 }  // namespace app

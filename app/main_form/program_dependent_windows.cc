@@ -7,9 +7,13 @@
 #include <QUrl>
 
 #include "app/controls/qt_edit_control.h"
+#include "app/dialogs/dicinfo_dlg.h"
 #include "app/dialogs/entry_editor/dictionary_edit_dlg.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/prefs_dlg.h"
+#include "app/dialogs/shortcut_dlg.h"
 #include "app/dialogs/spell_check_dlg.h"
+#include "app/dialogs/stat_dlg.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
 #include "platform/exceptions.h"
@@ -40,8 +44,12 @@ class ProgramDependentWindows final : public DependentWindows {
   bool Launch(const std::string& file, const std::string& parameters) override {
     return LaunchWithQt(file, parameters);
   }
-  bool HasPreferences() const override { return false; }
-  bool ExecutePreferences(TMainForm& /*form*/, int /*start_page*/) override { return false; }
+  bool HasPreferences() const override { return true; }
+  bool ExecutePreferences(TMainForm& form, int start_page) override {
+    PreferencesChoosers choosers = StandardPreferencesChoosers();
+    choosers.choose_key = [&form](engine::KeyCode& code) { return ChooseShortcutKey(code, &form); };
+    return app::ExecutePreferences(form, start_page, choosers);
+  }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
   bool HasTextToTypeDialog() const override { return false; }
   bool ShowTextToTypeDialog(TMainForm& /*form*/) override { return false; }
@@ -60,6 +68,8 @@ class ProgramDependentWindows final : public DependentWindows {
     };
     return EditDictionaryEntry(entry, flags, mode, settings);
   }
+  void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
+  void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
   WindowPresence TextToTypeDialog() const override { return {}; }
   WindowPresence InputFieldForm() const override { return {}; }
   void InputFieldMemos(InputFieldWindows& /*windows*/) const override {}

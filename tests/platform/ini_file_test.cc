@@ -372,3 +372,35 @@ TEST_F(IniFileTest, ALinkToTheFileStaysALink) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A run of writes held for one update: the file holds the old lines until it is updated, all
+// of them after, and none when the object went without updating (as after a crash).
+TEST_F(IniFileTest, HeldWritesReachTheFileTogetherOrNotAtAll) {
+  WriteFile("[Preferences]\nHotKey=121\nBeepOnHotKey=0\n");
+  {
+    TIniFile ini(Path());
+    ini.BeginUpdate();
+    ini.WriteInteger("Preferences", "HotKey", 117);
+    ini.WriteBool("Preferences", "BeepOnHotKey", true);
+    ini.EraseSection("FileShortcuts");
+    EXPECT_EQ(ini.ReadInteger("Preferences", "HotKey", 0), 117) << "read back before the update";
+    EXPECT_EQ(FileBytes(), "[Preferences]\nHotKey=121\nBeepOnHotKey=0\n");
+  }
+  EXPECT_EQ(FileBytes(), "[Preferences]\nHotKey=121\nBeepOnHotKey=0\n");
+
+  TIniFile ini(Path());
+  ini.BeginUpdate();
+  ini.WriteInteger("Preferences", "HotKey", 117);
+  ini.WriteBool("Preferences", "BeepOnHotKey", true);
+  ini.UpdateFile();
+  EXPECT_EQ(FileBytes(), "[Preferences]\nHotKey=117\nBeepOnHotKey=1\n");
+  // Writes after the update go to the file at once again.
+  ini.WriteString("Preferences", "Delay", "5");
+  EXPECT_EQ(FileBytes(), "[Preferences]\nHotKey=117\nBeepOnHotKey=1\nDelay=5\n");
+}
+
+}  // namespace
+}  // namespace platform

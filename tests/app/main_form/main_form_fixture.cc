@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "app/adapters/qt_text.h"
+#include "app/dialogs/dicinfo_dlg.h"
 #include "app/dialogs/message_form.h"
+#include "app/dialogs/stat_dlg.h"
 #include "engine/dictionary_list.h"
 #include "link_call_log.h"
 #include "platform/desktop.h"
@@ -55,6 +57,10 @@ bool FixtureWindows::ExecutePreferences(app::TMainForm& form, int start_page) {
 void FixtureWindows::ShowHelp(app::TMainForm& /*form*/, int context) {
   help_contexts.push_back(context);
 }
+
+void FixtureWindows::ShowDictionaryInfo(app::TMainForm& form) { app::ShowDictionaryInfo(form); }
+
+void FixtureWindows::ShowStatistics(app::TMainForm& form) { app::ShowStatistics(form, &form); }
 
 bool FixtureWindows::ShowTextToTypeDialog(app::TMainForm& form) {
   return show_text_to_type_dialog(form);

@@ -86,6 +86,9 @@ class FixtureWindows : public app::DependentWindows {
   void AddEntry(app::TMainForm& form) override;
   bool EditEntry(app::TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
                  std::string_view mode) override;
+  // The program's own dialogs.
+  void ShowDictionaryInfo(app::TMainForm& form) override;
+  void ShowStatistics(app::TMainForm& form) override;
   app::WindowPresence TextToTypeDialog() const override { return text_to_type_dialog; }
   app::WindowPresence InputFieldForm() const override { return input_field_form; }
   void InputFieldMemos(app::InputFieldWindows& windows) const override;

@@ -312,8 +312,10 @@ TEST_F(StartupTest, ThePreferencesCommandsWaitForTheirDialog) {
   app::TMainForm& form = Start();
   EXPECT_FALSE(form.Preferences1->isEnabled());
   EXPECT_FALSE(form.EditShortcuts1->isEnabled());
-  for (QAction* later : {form.Info1, form.Stats1}) {
-    EXPECT_FALSE(later->isEnabled()) << app::AnsiFromQString(later->text());
+  // Every other command has its window.
+  for (QAction* command : {form.Info1, form.Stats1, form.PrinttoFile1, form.Add1, form.Find1,
+                           form.FindNext1, form.Add2}) {
+    EXPECT_TRUE(command->isEnabled()) << app::AnsiFromQString(command->text());
   }
   EXPECT_EQ(form.Find1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
   EXPECT_EQ(form.FindNext1->shortcut(), QKeySequence(Qt::Key_F3));
