@@ -383,6 +383,9 @@ else
   fail "save error: no error box (focus: $(focused))"
 fi
 wait_for 5 main_window_shown
+# The keys the server still holds are let go once the keyboard has been quiet for a second; a
+# person reads the box's outcome for a moment before typing on.
+sleep 1.5
 start_xterm after-save-error
 focus_window "$xterm_window"
 xdotool type --delay 30 "still typing"
