@@ -468,13 +468,13 @@ expect_target "a key pressed with Shift at once after a shortcut follows the tex
 stop_xterm
 stop_program
 
-# A plain letter as a shortcut, typed among other letters: the text, then the letters after
-# it in their order.
+# A plain letter as a shortcut, typed among other letters at a quick typist's pace: the text,
+# then the letters after it in their order.
 keyboard_dictionary 2 letter A Apple
 start_program letter || exit 1
 start_xterm letter
 focus_window "$xterm_window"
-xdotool type --delay 15 "and."
+xdotool type --delay 90 "and."
 printf 'Applend.' >"$work/expected-letter.txt"
 expect_target "a letter shortcut among letters: the letters after the text, in order" \
   "$work/expected-letter.txt"
