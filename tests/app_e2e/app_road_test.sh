@@ -31,31 +31,6 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-# ---- The target: xterm writing what it receives, byte for byte, to a file.
-xterm_window=""
-xterm_pid=""
-start_xterm() {
-  target_file=$work/target-$1.txt
-  : >"$target_file"
-  local title=quillmark-target-$1-$$
-  env LC_ALL=C.UTF-8 xterm -u8 -title "$title" -geometry 80x24+20+20 -e \
-    sh -c "stty raw -echo && exec cat > '$target_file'" &
-  xterm_pid=$!
-  pids+=("$xterm_pid")
-  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
-  [ -n "$xterm_window" ] || {
-    log "xterm did not start"
-    exit 1
-  }
-  # cat runs once stty is done; give the shell its moment.
-  sleep 0.3
-}
-stop_xterm() {
-  kill "$xterm_pid" 2>/dev/null
-  wait "$xterm_pid" 2>/dev/null
-}
-
-
 # ---- The program.
 program_pid=""
 program_log=""

@@ -1,6 +1,7 @@
 # What the end-to-end road scripts share, sourced by each after it has set road_test_name and
 # made its work folder ($work): the display for Qt, the leak checker's suppressions, the
-# passed and failed counts, the processes ended at exit, polling, and the focus.
+# passed and failed counts, the processes ended at exit, polling, the focus, and xterm as the
+# target. A script that has more to undo at exit defines road_test_on_exit.
 #
 # The test run puts Qt on its offscreen platform for the window tests; these tests need the
 # real display. Qt's D-Bus link keeps a buffer to the end of the process, which the leak
@@ -18,6 +19,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  if declare -F road_test_on_exit >/dev/null; then road_test_on_exit; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,4 +55,28 @@ focus_is() { [ "$(focused)" = "$1" ]; }
 focus_window() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
   wait_for 5 focus_is "$1" && sleep 0.3
+}
+
+# The target: xterm writing what it receives, byte for byte, to $target_file.
+xterm_window=""
+xterm_pid=""
+start_xterm() {
+  target_file=$work/target-$1.txt
+  : >"$target_file"
+  local title=quillmark-$road_test_name-target-$1-$$
+  env LC_ALL=C.UTF-8 xterm -u8 -title "$title" -geometry 80x24+20+20 -e \
+    sh -c "stty raw -echo && exec cat > '$target_file'" &
+  xterm_pid=$!
+  pids+=("$xterm_pid")
+  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
+  [ -n "$xterm_window" ] || {
+    log "xterm did not start"
+    exit 1
+  }
+  # cat runs once stty is done; give the shell its moment.
+  sleep 0.3
+}
+stop_xterm() {
+  kill "$xterm_pid" 2>/dev/null
+  wait "$xterm_pid" 2>/dev/null
 }

@@ -9,9 +9,6 @@
 #   link_road_test.sh QUILLMRK make_test_dictionary keys|paste
 set -u
 
-export QT_QPA_PLATFORM=xcb
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../app_e2e" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 program=$1
 make_dictionary=$2
 road=${3:-keys}
@@ -19,36 +16,11 @@ source_folder=$(dirname "$program")
 work=$(mktemp -d /tmp/quillmark-link-e2e.XXXXXX)
 folder=$work/program
 mkdir -p "$folder"
-passed=0
-failed=0
-pids=()
-
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  setxkbmap us 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-log() { echo "link_road_test: $*" >&2; }
-fail() {
-  log "FAILED: $*"
-  failed=$((failed + 1))
-}
-pass() {
-  log "passed: $*"
-  passed=$((passed + 1))
-}
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  while ! "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
+road_test_name=link_road_test
+# shellcheck source=../e2e_shell/road_test_common.sh
+. "$(dirname "$0")/../e2e_shell/road_test_common.sh"
+# The cases change the keymap; the display gets its US one back.
+road_test_on_exit() { setxkbmap us 2>/dev/null; }
 
 cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$source_folder/QM5LINK.so" \
   "$folder/"
@@ -60,34 +32,6 @@ printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
 
 write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=1\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
-}
-
-xterm_window=""
-xterm_pid=""
-start_xterm() {
-  target_file=$work/target-$1.txt
-  : >"$target_file"
-  local title=quillmark-link-target-$1-$$
-  env LC_ALL=C.UTF-8 xterm -u8 -title "$title" -geometry 80x24+20+20 -e \
-    sh -c "stty raw -echo && exec cat > '$target_file'" &
-  xterm_pid=$!
-  pids+=("$xterm_pid")
-  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
-  [ -n "$xterm_window" ] || {
-    log "xterm did not start"
-    exit 1
-  }
-  sleep 0.3
-}
-stop_xterm() {
-  kill "$xterm_pid" 2>/dev/null
-  wait "$xterm_pid" 2>/dev/null
-}
-focused() { xdotool getwindowfocus 2>/dev/null; }
-focus_is() { [ "$(focused)" = "$1" ]; }
-focus_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  wait_for 5 focus_is "$1" && sleep 0.3
 }
 
 program_pid=""
