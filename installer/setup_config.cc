@@ -8,9 +8,7 @@
 namespace installer {
 
 std::vector<std::string> LoadConfigLines(const std::string& path) {
-  platform::TFileStream file(path, platform::TFileStream::Mode::kOpenRead);
-  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, file.Size())), '\0');
-  file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  const std::string bytes = platform::ReadFileBytes(path);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -47,13 +47,6 @@ class ShownPanel {
 
 void ProcessMessages() { QCoreApplication::processEvents(); }
 
-std::string ReadTextFile(const std::string& path) {
-  platform::TFileStream file(path, platform::TFileStream::Mode::kOpenRead);
-  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, file.Size())), '\0');
-  file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  return bytes;
-}
-
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProgManGroupMsg(this) {
@@ -263,7 +256,7 @@ void TMainForm::Install(const std::string& dir) {
   if (!ReadmeFile.empty()) {
     const std::string readme = engine::JoinPath(engine::ProgramFolder(), ReadmeFile);
     if (FileExists(readme)) {
-      QString text = app::QStringFromAnsi(ReadTextFile(readme));
+      QString text = app::QStringFromAnsi(platform::ReadFileBytes(readme));
       text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       ReadmeDlg->Memo1->setPlainText(text);
       ReadmeDlg->exec();

@@ -241,4 +241,11 @@ void TFileStream::Flush() {
   if (!WritePending() || ::fsync(fd_) != 0) throw EWriteError();
 }
 
+std::string ReadFileBytes(const std::string& path) {
+  TFileStream file(path, TFileStream::Mode::kOpenRead);
+  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, file.Size())), '\0');
+  file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  return bytes;
+}
+
 }  // namespace platform

@@ -108,4 +108,8 @@ class TFileStream : public TStream {
   bool write_failed_ = false;
 };
 
+// A whole file's bytes, read at once; raises as TFileStream does when it cannot be opened or
+// read to its end.
+std::string ReadFileBytes(const std::string& path);
+
 }  // namespace platform

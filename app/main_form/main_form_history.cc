@@ -68,11 +68,8 @@ void TMainForm::HistoryItemClick(int line) {
 }
 
 std::vector<std::string> TMainForm::ReadListFile(std::string_view file_name) {
-  platform::TFileStream file(engine::JoinPath(engine::ProgramFolder(), file_name),
-                             platform::TFileStream::Mode::kOpenRead);
-  const std::int64_t size = file.Size();
-  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, size)), '\0');
-  file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  const std::string bytes =
+      platform::ReadFileBytes(engine::JoinPath(engine::ProgramFolder(), file_name));
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
