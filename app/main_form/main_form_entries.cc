@@ -15,6 +15,7 @@
 #include "engine/utilities.h"
 #include "platform/clipboard.h"
 #include "platform/date_time.h"
+#include "platform/edit_control.h"
 #include "platform/format_date_time.h"
 #include "platform/replacement_file.h"
 
@@ -32,6 +33,22 @@ bool SameTextAz(std::string_view a, std::string_view b) {
     if (LowerAz(a[i]) != LowerAz(b[i])) return false;
   }
   return true;
+}
+
+// Search Again's next row from from_row on whose text holds the find text; the last row when
+// none does.
+int NextRowHoldingText(const TMainForm& form, int from_row, std::string_view text,
+                       engine::FindOptions options) {
+  const int last_row = form.Grid->RowCount() - 1;
+  platform::MemoryEditControl entry_text;
+  for (int row = from_row; row < last_row; ++row) {
+    const engine::TDictionaryItem* entry = form.EntryAtRow(row);
+    if (entry == nullptr) return row;
+    entry->TextToControl(entry_text);
+    entry_text.SetSelection(0, 0);
+    if (TXFindDialog::FindNext(entry_text, text, options)) return row;
+  }
+  return last_row;
 }
 
 }  // namespace
@@ -212,8 +229,12 @@ void TMainForm::FindNext1Click(const QObject* sender) {
     }
     const int row = Grid->Row();
     if (row < Grid->RowCount() - 1) {
-      Grid->SetRow(row + 1);
-      ShowEntryAtRow(row + 1);
+      // The rows that follow are searched in their texts alone; the grid, the keyword box and
+      // the memo move only to the row that holds the text (or to the last row), as they would
+      // after showing each row in turn.
+      const int next = NextRowHoldingText(*this, row + 1, text, options);
+      Grid->SetRow(next);
+      ShowEntryAtRow(next);
     } else {
       if (TextNotFoundMsg.Execute() != mrYes) return;
       Grid->SetRow(1);

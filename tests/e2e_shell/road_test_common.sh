@@ -1,7 +1,9 @@
 # What the end-to-end road scripts share, sourced by each after it has set road_test_name and
 # made its work folder ($work): the display for Qt, the leak checker's suppressions, the
-# passed and failed counts, the processes ended at exit, polling, the focus, and xterm as the
-# target. A script that has more to undo at exit defines road_test_on_exit.
+# passed and failed counts, the processes ended at exit, polling, the focus, xterm as the target,
+# QUILLMRK started and ended from the program folder ($folder), and an entry typed into the
+# target by the hot key, its keyword and Enter. A script that has more to undo at exit defines
+# road_test_on_exit.
 #
 # The test run puts Qt on its offscreen platform for the window tests; these tests need the
 # real display. Qt's D-Bus link keeps a buffer to the end of the process, which the leak
@@ -79,4 +81,108 @@ start_xterm() {
 stop_xterm() {
   kill "$xterm_pid" 2>/dev/null
   wait "$xterm_pid" 2>/dev/null
+}
+
+# QUILLMRK, started from the program folder $folder, its output in $program_log.
+program_pid=""
+program_log=""
+start_program() {
+  program_log=$work/program-$1.log
+  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for 15 main_window_shown || {
+    log "QUILLMRK showed no main window; its windows and output:"
+    local window
+    for window in $(xdotool search --pid "$program_pid" 2>/dev/null); do
+      log "  $window \"$(xdotool getwindowname "$window" 2>/dev/null)\""
+    done
+    cat "$program_log" >&2
+    return 1
+  }
+}
+main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+# File > Exit from the keyboard on the main window; Alt+F4 (WM_CLOSE through the window
+# manager) when that did not end it.
+stop_program() {
+  local window
+  window=$(xdotool search --name '^Quillmark 5 - ' 2>/dev/null | head -n 1)
+  if [ -n "$window" ]; then
+    xdotool windowmap "$window" 2>/dev/null
+    focus_window "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+  fi
+  if ! wait_for 5 program_ended && [ -n "$window" ]; then
+    focus_window "$window"
+    xdotool key alt+F4
+  fi
+  if ! wait_for 5 program_ended; then
+    fail "QUILLMRK did not end on File > Exit nor on Alt+F4"
+    kill "$program_pid" 2>/dev/null
+  fi
+  wait "$program_pid" 2>/dev/null
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "QUILLMRK ended with status $status; its output:"
+    cat "$program_log" >&2
+  fi
+}
+
+# The program ($program_pid) has the focus, in one of its windows.
+program_window_focused() {
+  local window
+  window=$(focused)
+  [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
+}
+
+target_holds() { cmp -s "$target_file" "$1"; }
+# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
+expect_target() {
+  local what=$1 expected=$2
+  if wait_for 10 target_holds "$expected"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    od -c "$target_file" | head -n 10 >&2
+  fi
+}
+
+# Hot key, keyword, Enter: the expected bytes must arrive in the terminal, and the focus with it.
+expand_by_keyword() {
+  local name=$1 keyword=$2 expected=$3
+  focus_window "$xterm_window" || {
+    fail "$name: the terminal did not get the focus"
+    return
+  }
+  xdotool key F10
+  if ! wait_for 5 program_window_focused; then
+    fail "$name: the keyword box did not get the focus after F10 (focus: $(focused))"
+    return
+  fi
+  local caption
+  caption=$(xdotool getwindowname "$(focused)" 2>/dev/null)
+  case "$caption" in
+  "Quillmark 5 - "*) ;;
+  *) log "$name: focused window is \"$caption\"" ;;
+  esac
+  xdotool type --delay 20 "$keyword"
+  xdotool key Return
+  if wait_for 10 target_holds "$expected"; then
+    pass "$name: the text arrived"
+  else
+    fail "$name: the terminal received:"
+    od -c "$target_file" | head -n 20 >&2
+    log "expected:"
+    od -c "$expected" | head -n 20 >&2
+  fi
+  if wait_for 5 focus_is "$xterm_window"; then
+    pass "$name: the focus returned to the terminal"
+  else
+    fail "$name: the focus is on $(focused), not the terminal $xterm_window"
+  fi
 }

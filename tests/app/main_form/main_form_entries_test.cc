@@ -239,6 +239,43 @@ TEST_F(EntryCommandsTest, SearchAgainGoesThroughTheTextsAndAsksAtTheEnd) {
   EXPECT_EQ(found(), std::make_pair(1, 0));
 }
 
+// The rows between the current one and the match are passed over with the dialog's options:
+// near misses (another case, part of a longer word) do not stop the search; a miss ends on the
+// last row, its text shown, before the question.
+TEST_F(EntryCommandsTest, SearchAgainPassesOverRowsWithTheOptionsAndEndsOnTheLastRow) {
+  QueueFileAnswer(WriteDictionary("WORK.QMD", {{"a1", "", "Start here"},
+                                               {"a2", "", "A Plum tree"},
+                                               {"a3", "", "plums and plumage"},
+                                               {"a4", "", "nothing"},
+                                               {"a5", "", "Sweet\r\nplum, ripe"},
+                                               {"a6", "", "the last"}}));
+  Start();
+  form_->XFindDialog1->SetFindText("plum");
+  form_->XFindDialog1->SetOptions(engine::frDown | engine::frMatchCase | engine::frWholeWord);
+  SelectRow(1);
+  form_->FindNext1Click(nullptr);
+  EXPECT_EQ(form_->Grid->Row(), 5);
+  EXPECT_EQ(form_->KeywordEdit->text(), "a5");
+  EXPECT_EQ(form_->Memo1Control().SelStart(), 7) << "CR LF counts as two";
+  EXPECT_EQ(form_->Memo1Control().SelLength(), 4);
+
+  answers_->Queue(app::mrNo);
+  int row_asked = 0;
+  std::string text_asked;
+  QTimer::singleShot(0, [&] {
+    row_asked = form_->Grid->Row();
+    text_asked = form_->Memo1Control().Text();
+  });
+  form_->FindNext1Click(nullptr);
+  ASSERT_EQ(answers_->shown().size(), 1u);
+  EXPECT_EQ(answers_->shown()[0].title, "Not Found");
+  EXPECT_EQ(row_asked, 6);
+  EXPECT_EQ(text_asked, "the last");
+  EXPECT_EQ(form_->Grid->Row(), 6) << "No leaves the last row shown";
+  EXPECT_EQ(form_->KeywordEdit->text(), "a6");
+  EXPECT_EQ(form_->Memo1Control().SelStart(), 0);
+}
+
 TEST_F(EntryCommandsTest, SearchAgainWithoutATextOpensTheFindDialog) {
   StartWithFruit();
   form_->FindNext1Click(nullptr);
