@@ -549,5 +549,30 @@ TEST_F(PreferencesTest, ANewHotKeyAnotherProgramHoldsIsConfirmedAtOk) {
   EXPECT_TRUE(answers_->shown().empty()) << "F6 alone is free; Ctrl+F6 was the hot key already";
 }
 
+// The desktop tells of another program's activation while the preferences dialog is open (the
+// focus went elsewhere between two of its dialogs), which keeps the hook quiet; the toolkit saw
+// the program active all along and tells nothing more. Once the dialog has closed with the
+// focus in another program, the hook listens: the new hot key works there at once.
+TEST_F(PreferencesTest, AFocusLostWhileTheDialogWasOpenLeavesTheHookListeningAfterIt) {
+  app::TMainForm& form = Start();
+  next_key_ = kF6;
+  Preferences([this, &form](TPreferencesDlg& dialog) {
+    dialog.HotKeyBtn->click();
+    desktop_->SetForegroundWindow(target_);
+    // The toolkit sees the program active, as a desktop's toolkit does while the dialog is
+    // in front.
+    dialog.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    platform::SendMessage(form.Handle(), platform::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(HookState(), hook_library::FSM_QUIET) << "quiet while the dialog is open";
+    dialog.OKBtn->click();
+  });
+  EXPECT_TRUE(QTest::qWaitFor([this] { return HookState() == hook_library::FSM_LISTEN; }, 3000))
+      << "the hook stays quiet: no key is the program's any more";
+  PressKey(static_cast<std::uint8_t>(kF6));
+  EXPECT_EQ(form.TargetWindow, target_);
+}
+
 }  // namespace
 }  // namespace main_form_test
