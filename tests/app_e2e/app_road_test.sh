@@ -51,11 +51,6 @@ start_program() {
 }
 main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
-program_window_focused() {
-  local window
-  window=$(focused)
-  [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
-}
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 # File > Exit from the keyboard on the main window; Alt+F4 (WM_CLOSE through the window
@@ -83,18 +78,6 @@ stop_program() {
   if [ "$status" -ne 0 ]; then
     fail "QUILLMRK ended with status $status; its output:"
     cat "$program_log" >&2
-  fi
-}
-
-target_holds() { cmp -s "$target_file" "$1"; }
-# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
-expect_target() {
-  local what=$1 expected=$2
-  if wait_for 10 target_holds "$expected"; then
-    pass "$what"
-  else
-    fail "$what; the terminal received:"
-    od -c "$target_file" | head -n 10 >&2
   fi
 }
 

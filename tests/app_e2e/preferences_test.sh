@@ -95,20 +95,6 @@ stop_program() {
     cat "$program_log" >&2
   }
 }
-program_window_focused() {
-  local id
-  id=$(focused)
-  [ -n "$id" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$program_pid" ]
-}
-target_holds() { cmp -s "$target_file" "$1"; }
-expect_target() {
-  if wait_for 10 target_holds "$2"; then
-    pass "$1"
-  else
-    fail "$1; the terminal received:"
-    od -c "$target_file" | head -n 10 >&2
-  fi
-}
 
 # The old hot key reaches the terminal (xterm writes F10 as ESC [ 2 1 ~); the new one brings
 # up the keyword box, whose keyword "hi" types the open dictionary's text ($2) there.

@@ -80,3 +80,23 @@ stop_xterm() {
   kill "$xterm_pid" 2>/dev/null
   wait "$xterm_pid" 2>/dev/null
 }
+
+# Whether the terminal holds exactly the expected bytes (a script may read it otherwise).
+target_holds() { cmp -s "$target_file" "$1"; }
+# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
+expect_target() {
+  local what=$1 expected=$2
+  if wait_for 10 target_holds "$expected"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    od -c "$target_file" | head -n 10 >&2
+  fi
+}
+
+# Whether a window of the program started as $program_pid has the focus.
+program_window_focused() {
+  local window
+  window=$(focused)
+  [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
+}
