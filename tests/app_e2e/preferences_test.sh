@@ -3,13 +3,15 @@
 # one), with real keys: a new hot key chosen in the preferences by pressing it works at once
 # and after a restart, and the old one reaches the terminal again; two file shortcuts made on
 # the file-shortcut page, one opening a dictionary as a page and one starting a program with
-# its argument; the keys typed in the terminal after the statistics were reset are counted.
+# its argument; the keys typed in the terminal after the statistics were reset are counted. A
+# hot key that another program holds (key_grab_holder holds Ctrl+F9) is not taken silently.
 #
-#   preferences_test.sh QUILLMRK make_test_dictionary
+#   preferences_test.sh QUILLMRK make_test_dictionary key_grab_holder
 set -u
 
 program=$1
 make_dictionary=$2
+key_grab_holder=$3
 source_folder=$(dirname "$program")
 work=$(mktemp -d /tmp/quillmark-prefs-e2e.XXXXXX)
 folder=$work/program
@@ -121,23 +123,62 @@ hot_keys_as_chosen() {
   wait_for 5 focus_is "$xterm_window"
 }
 
+# Another program holds Ctrl+F9 before QUILLMRK takes the keyboard.
+"$key_grab_holder" F9 >"$work/holder.txt" &
+pids+=("$!")
+wait_for 5 grep -q ready "$work/holder.txt" || {
+  fail "key_grab_holder did not grab Ctrl+F9"
+  exit 1
+}
+
 start_program first
 
-# ---- File > Preferences: F6 as the hot key, pressed in the next-key dialog.
+# The hot-key button, a key pressed in the next-key dialog, a modifier box ticked when one is
+# named (its mnemonic), and OK in the shortcut dialog.
+choose_hot_key() {
+  activate '^Quillmark Preferences$'
+  xdotool key alt+o
+  expect_window '^Select Shortcut Key$' "the hot-key button showed no shortcut dialog"
+  xdotool key alt+t
+  expect_window '^Next Key Typed$' "no next-key dialog"
+  press "$1"
+  wait_for 10 gone '^Next Key Typed$' || fail "$1 did not end the next-key dialog"
+  activate '^Select Shortcut Key$'
+  if [ $# -eq 2 ]; then
+    xdotool key "alt+$2"
+    sleep 0.2
+  fi
+  press Return
+  wait_for 10 gone '^Select Shortcut Key$' || fail "the shortcut dialog did not close with OK"
+}
+
+# ---- File > Preferences.
 activate '^Quillmark 5 - '
 xdotool key alt+f
 sleep 0.3
 xdotool key p
 expect_window '^Quillmark Preferences$' "File > Preferences showed no dialog"
-xdotool key alt+o
-expect_window '^Select Shortcut Key$' "the hot-key button showed no shortcut dialog"
-xdotool key alt+t
-expect_window '^Next Key Typed$' "no next-key dialog"
-press F6
-wait_for 10 gone '^Next Key Typed$' || fail "F6 did not end the next-key dialog"
-activate '^Select Shortcut Key$'
+
+# Ctrl+F9, which the other program holds (so that its press never reaches the next-key dialog:
+# F9 is pressed, and the Ctrl box ticked): OK asks first, and No keeps the dialog open. (The
+# focus goes to the page tabs, so that Enter is OK's.)
+choose_hot_key F9 c
+activate '^Quillmark Preferences$'
+xdotool key alt+1
+sleep 0.2
 press Return
-wait_for 10 gone '^Select Shortcut Key$' || fail "the shortcut dialog did not close with OK"
+if wait_for 10 shown '^Warning$'; then
+  pass "OK with a hot key another program holds asks first"
+  activate '^Warning$'
+  xdotool key alt+n
+  wait_for 10 gone '^Warning$' || fail "No did not close the question"
+  check "No keeps the preferences open" wait_for 5 shown '^Quillmark Preferences$'
+else
+  fail "OK with a hot key another program holds asked nothing"
+fi
+
+# F6 as the hot key, pressed in the next-key dialog.
+choose_hot_key F6
 
 # ---- The file-shortcut page: a dictionary on F7 and a program with its argument on F8.
 add_file_shortcut() {
