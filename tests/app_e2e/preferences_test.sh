@@ -67,37 +67,6 @@ ini_value() {
     }'
 }
 
-program_pid=""
-start_program() {
-  program_log=$work/program-$1.log
-  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
-  expect_window '^Quillmark 5 - ' "QUILLMRK showed no main window at its $1 start"
-}
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop_program() {
-  local id
-  id=$(xdotool search --name '^Quillmark 5 - ' 2>/dev/null | head -n 1)
-  if [ -n "$id" ]; then
-    xdotool windowmap "$id" 2>/dev/null
-    focus_window "$id"
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key x
-  fi
-  if ! wait_for 10 program_ended; then
-    fail "QUILLMRK did not end on File > Exit"
-    kill "$program_pid" 2>/dev/null
-  fi
-  wait "$program_pid" 2>/dev/null
-  local status=$?
-  [ "$status" -eq 0 ] || {
-    fail "QUILLMRK ended with status $status; its output:"
-    cat "$program_log" >&2
-  }
-}
-
 # The old hot key reaches the terminal (xterm writes F10 as ESC [ 2 1 ~); the new one brings
 # up the keyword box, whose keyword "hi" types the open dictionary's text ($2) there.
 hot_keys_as_chosen() {
@@ -131,7 +100,7 @@ wait_for 5 grep -q ready "$work/holder.txt" || {
   exit 1
 }
 
-start_program first
+start_program first || exit 1
 
 # The hot-key button, a key pressed in the next-key dialog, a modifier box ticked when one is
 # named (its mnemonic), and OK in the shortcut dialog.
@@ -268,7 +237,7 @@ check "the keys typed in the terminal since the reset are counted ($user_keys)" 
 stop_xterm
 
 # ---- After a restart, with the dictionary used last open.
-start_program second
+start_program second || exit 1
 hot_keys_as_chosen "restart" there
 stop_program
 stop_xterm

@@ -94,6 +94,57 @@ expect_target() {
   fi
 }
 
+# The main program QUILLMRK in the script's program folder ($folder); $1 of start_program names
+# the start in its log's name.
+program_pid=""
+program_log=""
+start_program() {
+  program_log=$work/program-$1.log
+  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for 15 main_window_shown || {
+    log "QUILLMRK showed no main window; its windows and output:"
+    local window
+    for window in $(xdotool search --pid "$program_pid" 2>/dev/null); do
+      log "  $window \"$(xdotool getwindowname "$window" 2>/dev/null)\""
+    done
+    cat "$program_log" >&2
+    return 1
+  }
+}
+main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+# File > Exit from the keyboard on the main window; Alt+F4 (WM_CLOSE through the window
+# manager) when that did not end it.
+stop_program() {
+  local window
+  window=$(xdotool search --name '^Quillmark 5 - ' 2>/dev/null | head -n 1)
+  if [ -n "$window" ]; then
+    xdotool windowmap "$window" 2>/dev/null
+    focus_window "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+  fi
+  if ! wait_for 5 program_ended && [ -n "$window" ]; then
+    focus_window "$window"
+    xdotool key alt+F4
+  fi
+  if ! wait_for 5 program_ended; then
+    fail "QUILLMRK did not end on File > Exit nor on Alt+F4"
+    kill "$program_pid" 2>/dev/null
+  fi
+  wait "$program_pid" 2>/dev/null
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "QUILLMRK ended with status $status; its output:"
+    cat "$program_log" >&2
+  fi
+}
+
 # Whether a window of the program started as $program_pid has the focus.
 program_window_focused() {
   local window
