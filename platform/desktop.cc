@@ -48,6 +48,10 @@ UINT MapVirtualKey(UINT code, UINT map_type) {
 
 void MessageBeep(UINT type) { CurrentDesktop().MessageBeep(type); }
 
+bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) {
+  return CurrentDesktop().KeyHeldElsewhere(vk, modifiers);
+}
+
 int MessageBox(std::string_view text, std::string_view caption, UINT type) {
   if (Hooks().message_box) return Hooks().message_box(text, caption, type);
   std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());

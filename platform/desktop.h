@@ -24,6 +24,14 @@ struct ScreenSize {
 
 enum class CursorShape { kDefault, kArrow, kHourGlass };
 
+// The modifiers held with a key, as a shortcut names them.
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool operator==(const KeyModifiers&) const = default;
+};
+
 // What the windowing toolkit of a program supplies: message boxes and the screen cursor.
 // A program without windows (or a test) leaves the defaults, which write to stderr.
 struct UserInterfaceHooks {
@@ -61,6 +69,10 @@ class Desktop {
   // The first keyboard hook has been installed, or the last removed: a desktop that must
   // take the keys from other programs to show them to the hooks does so only meanwhile.
   virtual void KeyboardHookChanged(bool /*installed*/) {}
+  // Whether another program holds the key with these modifiers: a keyboard hook then sees
+  // its presses but cannot swallow them, and that program gets them too. A desktop that
+  // cannot tell answers false.
+  virtual bool KeyHeldElsewhere(std::uint8_t /*vk*/, KeyModifiers /*modifiers*/) { return false; }
   // The program's toolkit says one of its windows is active now: a desktop that tells the
   // program when another program takes the focus from it (WM_ACTIVATEAPP) watches from here.
   virtual void ApplicationActivated() {}
@@ -91,6 +103,7 @@ Desktop& CurrentDesktop();
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);
 
 void MessageBeep(UINT type);
+bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers);
 int MessageBox(std::string_view text, std::string_view caption, UINT type);
 CursorShape GetScreenCursor();
 void SetScreenCursor(CursorShape shape);

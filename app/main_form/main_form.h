@@ -585,6 +585,11 @@ class TMainForm : public QMainWindow,
   std::uint32_t typing_trigger_ = 0;
   // Dialogs of the program open over the hidden main window (HiddenWhileDialog).
   int program_dialogs_open_ = 0;
+  // Another program got the focus while a dialog of the program was open, which kept the
+  // hook quiet: once the dialogs have closed, the hook listens unless the program has the
+  // focus again (SettleDeferredDeactivation).
+  bool deactivation_deferred_ = false;
+  void SettleDeferredDeactivation();
   // The entry commands come with the entry editor.
   bool entry_commands_available_ = true;
 };

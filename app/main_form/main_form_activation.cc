@@ -142,6 +142,7 @@ QWidget* TMainForm::ActiveForm() const {
 }
 
 void TMainForm::ApplicationActivate() {
+  deactivation_deferred_ = false;
   platform::CurrentDesktop().ApplicationActivated();
   LockMainControls(false);
   if (hook_.HookGetFSMState() == hook_library::FSM_LISTEN) {
@@ -168,7 +169,9 @@ void TMainForm::ApplicationDeactivate() {
       if ((active == this || IsIconic()) && !dialog_open) {
         hook_.HookSetFSMState(hook_library::FSM_LISTEN);
       } else {
-        // One of the program's dialogs was in front: it stays so, and the hook quiet.
+        // One of the program's dialogs was in front: it stays so, and the hook quiet until
+        // the dialogs have closed.
+        deactivation_deferred_ = dialog_open;
         SetTopmost(*this, true);
         SetTopmost(*active, true);
       }
@@ -180,6 +183,17 @@ void TMainForm::ApplicationDeactivate() {
     if (active != nullptr) SetTopmost(*active, true);
   }
   // The desktop has already put the newly active window at the top.
+}
+
+void TMainForm::SettleDeferredDeactivation() {
+  if (!deactivation_deferred_ || InputFieldMode) return;
+  if (program_dialogs_open_ > 0 || QApplication::activeModalWidget() != nullptr) return;
+  deactivation_deferred_ = false;
+  // The toolkit may not tell of the deactivation again: it saw the program active all along.
+  if (platform::IsOwnWindow(platform::GetForegroundWindow())) return;
+  if (hook_.HookGetFSMState() == hook_library::FSM_QUIET) {
+    hook_.HookSetFSMState(hook_library::FSM_LISTEN);
+  }
 }
 
 void TMainForm::FormActivate() {

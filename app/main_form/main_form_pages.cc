@@ -3,6 +3,7 @@
 // dictionary. Exactly one dictionary is loaded: the current page's.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/adapters/qt_text.h"
@@ -69,6 +70,14 @@ TMainForm::HiddenWhileDialog::HiddenWhileDialog(TMainForm& form)
 TMainForm::HiddenWhileDialog::~HiddenWhileDialog() {
   --form_.program_dialogs_open_;
   if (was_visible_) form_.show();
+  // Once the window manager, if any, has given the focus on: the shown window, or whatever
+  // program the user went to meanwhile.
+  if (form_.program_dialogs_open_ == 0 && form_.deactivation_deferred_) {
+    constexpr int kFocusSettleMs = 300;
+    QTimer::singleShot(kFocusSettleMs, &form_, [form = &form_] {
+      form->Guarded([form] { form->SettleDeferredDeactivation(); });
+    });
+  }
 }
 
 // ---- Captions

@@ -13,6 +13,7 @@
 // Not thread-safe, except that several threads may read it at once.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -95,11 +96,19 @@ class SimDesktop : public Desktop {
   bool AttachThreadInput(std::uint32_t attach, std::uint32_t to, bool on) override;
   bool GetCaretPos(POINT& point) override;
   bool ClientToScreen(HWND window, POINT& point) override;
+  bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) override {
+    return std::find(held_elsewhere_.begin(), held_elsewhere_.end(), std::pair{vk, modifiers}) !=
+           held_elsewhere_.end();
+  }
 
   // The desktop's settings.
   void SetNow(TDateTime now) { now_ = now; }
   void SetScreen(ScreenSize screen) { screen_ = screen; }
   void SetDesktopName(std::string name) { desktop_name_ = std::move(name); }
+  // Another program holds the key with these modifiers (its grab, on a real desktop).
+  void HoldKeyElsewhere(std::uint8_t vk, KeyModifiers modifiers) {
+    held_elsewhere_.emplace_back(vk, modifiers);
+  }
   // A layout that outlives the desktop; nullptr goes back to US.
   void SetKeyboardLayout(const KeyboardLayout* layout);
   const std::vector<UINT>& beeps() const { return beeps_; }
@@ -166,6 +175,7 @@ class SimDesktop : public Desktop {
   TDateTime now_ = 36526.5;  // 1 January 2000, noon
   std::uint32_t ticks_ = 1000;
   std::string desktop_name_;
+  std::vector<std::pair<std::uint8_t, KeyModifiers>> held_elsewhere_;
   const KeyboardLayout* layout_;
 
   std::map<HWND, SimWindow> windows_;

@@ -222,6 +222,10 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
 
 void X11Desktop::KeyboardHookChanged(bool installed) { parts_->watcher->WatchKeys(installed); }
 
+bool X11Desktop::KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) {
+  return parts_->watcher->KeyHeldElsewhere(vk, modifiers);
+}
+
 void X11Desktop::ApplicationActivated() {
   // The focus watch may not have looked while the program's window had the focus: the next
   // look finds out afresh whose the focus is.

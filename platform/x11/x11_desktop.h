@@ -30,6 +30,7 @@ class X11Desktop : public Desktop {
                      std::uintptr_t extra) override;
   void JournalPlaybackChanged(bool installed) override;
   void KeyboardHookChanged(bool installed) override;
+  bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) override;
   void ApplicationActivated() override;
   bool IsWindow(HWND window) const override;
   HWND GetFocus() override;

@@ -45,7 +45,10 @@ void KeyGrab::Grab() {
   if (lifted_.none()) {
     ErrorTrap trap(display_, ErrorTrap::Reporting::kQuiet);
     GrabKey(display_, root_, AnyKey, AnyModifier);
-    if (!trap.Failed()) return;
+    if (!trap.Failed()) {
+      PublishHeld();
+      return;
+    }
   }
   // Another client holds some key (a grab with AnyKey or AnyModifier is then refused whole),
   // or some keys are to stay free: each key is grabbed on its own.
@@ -64,10 +67,33 @@ void KeyGrab::GrabKeys(const std::bitset<256>& wanted) {
   }
   if (keycodes.empty()) return;
   const unsigned live = LiveModifiers();
+  live_modifiers_ = live;
   for (std::uint8_t keycode : GrabEach(keycodes)) {
     refused_[keycode] = GrabEachModifier(keycode, live);
   }
+  PublishHeld();
   ReportRefused();
+}
+
+void KeyGrab::PublishHeld() {
+  // A combination with a modifier no key sets was never asked for: nobody holds it.
+  std::bitset<256> asked;
+  for (unsigned modifiers = 0; modifiers < kModifierCombinations; ++modifiers) {
+    asked[modifiers] = (modifiers & ~live_modifiers_) == 0;
+  }
+  std::lock_guard lock(held_mutex_);
+  for (std::size_t keycode = 0; keycode < held_.size(); ++keycode) {
+    held_[keycode] = refused_[keycode] & asked;
+  }
+}
+
+bool KeyGrab::HeldElsewhere(std::uint8_t keycode, unsigned modifiers) const {
+  constexpr unsigned kLocks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+  std::lock_guard lock(held_mutex_);
+  for (unsigned locks : kLocks) {
+    if (held_[keycode][(modifiers | locks) & 0xFF]) return true;
+  }
+  return false;
 }
 
 void KeyGrab::Lift(const std::bitset<256>& keycodes) {
@@ -81,6 +107,7 @@ void KeyGrab::Lift(const std::bitset<256>& keycodes) {
     XUngrabKey(display_, keycode, AnyModifier, root_);
     refused_[key].reset();
   }
+  PublishHeld();
   XFlush(display_);
 }
 

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ class KeyGrab {
   bool Refused(std::uint8_t keycode, unsigned modifiers) const {
     return refused_[keycode][modifiers & 0xFF];
   }
+  // From any thread: whether another client holds the key with these modifiers (ShiftMask,
+  // ControlMask, Mod1Mask), with the lock keys (Caps Lock, Num Lock) in any state.
+  bool HeldElsewhere(std::uint8_t keycode, unsigned modifiers) const;
   // Tells the user once, in plain words, that a key the program wants is another client's.
   void SayRefusedKeyWanted(std::uint8_t keycode, unsigned modifiers);
   // Whether a press of the key with these modifiers (the core state's low byte) comes to us
@@ -59,6 +63,9 @@ class KeyGrab {
   // The key with its modifiers as a user names it: "Ctrl+F10".
   std::string NameOf(std::uint8_t keycode, unsigned modifiers) const;
 
+  // Makes what refused_ holds of the keys other clients hold readable from other threads.
+  void PublishHeld();
+
   // Remembers which keys are grabbed, from the serial number of the next request on.
   void Note(const std::bitset<256>& covered);
 
@@ -71,6 +78,12 @@ class KeyGrab {
   std::deque<std::pair<unsigned long, std::bitset<256>>> changes_;
   // Per keycode, the modifier combinations another client holds.
   std::array<std::bitset<256>, 256> refused_{};
+  // The modifiers some key of the keymap set at the last grab of single keys.
+  unsigned live_modifiers_ = 0;
+  // The combinations other clients hold (refused_ less those we never asked for), for
+  // HeldElsewhere.
+  mutable std::mutex held_mutex_;
+  std::array<std::bitset<256>, 256> held_{};
   std::bitset<256> reported_;
   std::bitset<256> told_;  // SayRefusedKeyWanted
 };

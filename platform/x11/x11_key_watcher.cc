@@ -114,6 +114,14 @@ void KeyWatcher::WatchKeys(bool watch) {
       lock, kLongest, [&] { return static_cast<int>(keys_settled_ - asked) >= 0 || stopping_; });
 }
 
+bool KeyWatcher::KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) const {
+  const std::uint8_t keycode = layout_.snapshot()->KeycodeOf(vk);
+  if (keycode == 0) return false;
+  const unsigned mask = (modifiers.shift ? ShiftMask : 0u) | (modifiers.ctrl ? ControlMask : 0u) |
+                        (modifiers.alt ? Mod1Mask : 0u);
+  return grab_.HeldElsewhere(keycode, mask);
+}
+
 void KeyWatcher::SettleKeysWanted() {
   const unsigned asked = keys_asked_;
   if (!keys_wanted_ && grab_.grabbed()) grab_.Ungrab();

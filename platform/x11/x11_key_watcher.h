@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_held_keyboards.h"
 #include "platform/x11/x11_injection_burst.h"
@@ -72,6 +73,9 @@ class KeyWatcher {
   // program types or a window manager takes its keys again).
   void WatchKeys(bool watch);
   KeyWatcher& operator=(const KeyWatcher&) = delete;
+  // From any thread: whether another client holds the key with these modifiers, as the
+  // last grab found.
+  bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) const;
 
   // While the journal plays, a burst stays open between its events.
   void SetJournalPlaying(bool playing);

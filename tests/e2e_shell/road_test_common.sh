@@ -83,7 +83,21 @@ stop_xterm() {
   wait "$xterm_pid" 2>/dev/null
 }
 
-# QUILLMRK, started from the program folder $folder, its output in $program_log.
+# Whether the terminal holds exactly the expected bytes (a script may read it otherwise).
+target_holds() { cmp -s "$target_file" "$1"; }
+# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
+expect_target() {
+  local what=$1 expected=$2
+  if wait_for 10 target_holds "$expected"; then
+    pass "$what"
+  else
+    fail "$what; the terminal received:"
+    od -c "$target_file" | head -n 10 >&2
+  fi
+}
+
+# The main program QUILLMRK in the script's program folder ($folder); $1 of start_program names
+# the start in its log's name.
 program_pid=""
 program_log=""
 start_program() {
@@ -138,18 +152,6 @@ program_window_focused() {
   local window
   window=$(focused)
   [ -n "$window" ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$program_pid" ]
-}
-
-target_holds() { cmp -s "$target_file" "$1"; }
-# Passes when the terminal comes to hold exactly the expected bytes within 10 s.
-expect_target() {
-  local what=$1 expected=$2
-  if wait_for 10 target_holds "$expected"; then
-    pass "$what"
-  else
-    fail "$what; the terminal received:"
-    od -c "$target_file" | head -n 10 >&2
-  fi
 }
 
 # Hot key, keyword, Enter: the expected bytes must arrive in the terminal, and the focus with it.

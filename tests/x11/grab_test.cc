@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop.h"
 #include "platform/hooks.h"
 #include "platform/messages.h"
 #include "tests/x11/x11_test_support.h"
@@ -169,6 +170,42 @@ TEST(X11GrabRefused, AKeyAnotherClientHoldsIsWatchedNotSwallowedAndSaidSoOnce) {
   RunProgram({"xdotool", "key", "F8"});
   EXPECT_TRUE(PumpUntil([] { return seen.Of(VK_F1 + 7).size() >= 6; }));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said once";
+}
+
+// What the grab found is what the desktop answers when the program asks whether a key it
+// wants is another client's: the key with exactly the modifiers that client holds, whatever
+// the lock keys.
+TEST(X11GrabRefused, TheDesktopTellsWhichKeysAnotherClientHolds) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+  // X's modifier masks (its header's None would clash with the test framework's).
+  constexpr unsigned kLockMask = 1u << 1;
+  constexpr unsigned kControlMask = 1u << 2;
+  const ForeignKeyGrab other(XK_F7, kControlMask);
+  const ForeignKeyGrab other_with_caps_lock(XK_F5, kLockMask);
+  const InstalledX11Desktop desktop;
+  const ScopedHook hook(WH_KEYBOARD, [](int code, WPARAM vk, LPARAM data) -> LRESULT {
+    return CallNextHookEx(0, code, vk, data);
+  });
+  struct Case {
+    int vk;
+    KeyModifiers modifiers;
+    bool held;
+  };
+  const Case cases[] = {
+      {VK_F1 + 6, {.ctrl = true}, true},
+      {VK_F1 + 6, {}, false},
+      {VK_F1 + 6, {.shift = true, .ctrl = true}, false},
+      {VK_F1 + 6, {.alt = true}, false},
+      {VK_F1 + 5, {.ctrl = true}, false},
+      {VK_F1 + 4, {}, true},
+      {VK_F10, {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyHeldElsewhere(static_cast<std::uint8_t>(c.vk), c.modifiers), c.held)
+        << "vk " << c.vk << " shift " << c.modifiers.shift << " ctrl " << c.modifiers.ctrl
+        << " alt " << c.modifiers.alt;
+  }
 }
 
 }  // namespace

@@ -50,11 +50,12 @@ struct ForeignKeyGrab::Client {
   std::unique_ptr<Connection> connection = Connection::Open();
 };
 
-ForeignKeyGrab::ForeignKeyGrab(unsigned long keysym) : client_(std::make_unique<Client>()) {
+ForeignKeyGrab::ForeignKeyGrab(unsigned long keysym, unsigned modifiers)
+    : client_(std::make_unique<Client>()) {
   if (!client_->connection) throw std::runtime_error("no display");
   Display* display = client_->connection->display();
-  XGrabKey(display, XKeysymToKeycode(display, keysym), AnyModifier, DefaultRootWindow(display),
-           False, GrabModeAsync, GrabModeAsync);
+  XGrabKey(display, XKeysymToKeycode(display, keysym), modifiers, DefaultRootWindow(display), False,
+           GrabModeAsync, GrabModeAsync);
   XSync(display, False);
 }
 

@@ -26,7 +26,8 @@ bool KeymapHas(unsigned long keysym);
 // Another client's grab of one key (with any modifiers), as a window manager holds its keys.
 class ForeignKeyGrab {
  public:
-  explicit ForeignKeyGrab(unsigned long keysym);
+  // With AnyModifier when none are given.
+  explicit ForeignKeyGrab(unsigned long keysym, unsigned modifiers = 1u << 15);
   ~ForeignKeyGrab();
   ForeignKeyGrab(const ForeignKeyGrab&) = delete;
   ForeignKeyGrab& operator=(const ForeignKeyGrab&) = delete;

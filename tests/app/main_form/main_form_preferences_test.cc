@@ -4,14 +4,18 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/adapters/qt_text.h"
 #include "app/dialogs/prefs_dlg.h"
@@ -44,6 +48,18 @@ class PreferencesTest : public MainFormTest {
       code = *next_key_;
       return true;
     };
+    choosers_.edit_file_shortcut = [this](std::string& file, engine::KeyCode& code,
+                                          std::string& name) {
+      shortcut_dialogs_.push_back({file, code, name});
+      if (shortcut_answers_.empty()) return false;
+      const std::optional<app::FileShortcutRow> answer = shortcut_answers_.front();
+      shortcut_answers_.pop_front();
+      if (!answer) return false;
+      file = answer->file;
+      code = answer->code;
+      name = answer->display_name;
+      return true;
+    };
     choosers_.choose_color = [this](app::TColor) { return next_color_; };
     choosers_.choose_font = [this](const QFont&) { return next_font_; };
   }
@@ -69,7 +85,19 @@ class PreferencesTest : public MainFormTest {
   std::optional<engine::KeyCode> next_key_;
   std::optional<app::TColor> next_color_;
   std::optional<QFont> next_font_;
+  // The file-shortcut dialog: what it was opened with, and the user's answers in order
+  // (nothing for Cancel; Cancel when none is left).
+  std::vector<app::FileShortcutRow> shortcut_dialogs_;
+  std::deque<std::optional<app::FileShortcutRow>> shortcut_answers_;
 };
+
+std::vector<app::FileShortcutRow> Rows(const TPreferencesDlg& dialog) {
+  std::vector<app::FileShortcutRow> rows;
+  for (int row = 0; row < dialog.FileGrid->rowCount(); ++row) {
+    rows.push_back(dialog.FileShortcutAt(row));
+  }
+  return rows;
+}
 
 TEST_F(PreferencesTest, TheDialogOpensOnItsPageFilledFromTheMainWindow) {
   WriteIni(
@@ -123,6 +151,7 @@ TEST_F(PreferencesTest, CancelChangesNothing) {
   next_color_ = 0x123456;
   QFont chosen("Serif", 17);
   next_font_ = chosen;
+  shortcut_answers_.push_back(app::FileShortcutRow{"/usr/bin/editor", 0x76, "Editor"});
   Preferences([](TPreferencesDlg& dialog) {
     dialog.HotKeyBtn->click();
     dialog.BackgroundColorBtn->click();
@@ -133,8 +162,11 @@ TEST_F(PreferencesTest, CancelChangesNothing) {
       box->toggle();
     }
     dialog.SimulateOpt->setChecked(true);
+    dialog.AddFileBtn->click();
     dialog.CancelBtn->click();
   });
+  EXPECT_EQ(shortcut_dialogs_.size(), 1u);
+  EXPECT_TRUE(form.FileShortcutList.empty());
   EXPECT_EQ(form.HotKeyCode, kF10);
   EXPECT_EQ(form.KeyList.at(0).text, "121");
   EXPECT_TRUE(form.UseClipboard);
@@ -297,6 +329,249 @@ TEST_F(PreferencesTest, TheAutoReplaceOptionsReachTheLinkLibraryAtOnce) {
   EXPECT_THAT(test_link::TheLinkLog().CallNames(), Contains("QM_SETAUTOREPLACEOPTIONS"));
   EXPECT_EQ(form.AutoReplaceOptions & engine::kAutoReplaceAlwaysShow,
             engine::kAutoReplaceAlwaysShow);
+}
+
+// The file-shortcut page: Add, Edit and Remove through the file-shortcut dialog, the empty
+// row of an empty list, and OK storing the list with its codes, the menu and the INI lines;
+// the new shortcuts work at once.
+TEST_F(PreferencesTest, TheFileShortcutPageEditsTheListAndOkStoresIt) {
+  constexpr engine::KeyCode kF7 = 0x76;
+  constexpr engine::KeyCode kF8 = 0x77;
+  constexpr engine::KeyCode kCtrlF9 = 0x78 | engine::kCtrlBit;
+  const std::string other = WriteDictionary("OTHER.QMD", {{"b", "", "y"}});
+  app::TMainForm& form = Start();
+  shortcut_answers_ = {app::FileShortcutRow{"/usr/bin/editor notes.txt", kF7, "editor"},
+                       std::nullopt, app::FileShortcutRow{other, kF8, "Other"},
+                       app::FileShortcutRow{"/usr/bin/mail", kCtrlF9, "Mail"},
+                       app::FileShortcutRow{"/usr/bin/mailer", kCtrlF9, "Mail"}};
+  answers_->Queue(app::mrNo);
+  answers_->Queue(app::mrYes);
+  Preferences([&](TPreferencesDlg& dialog) {
+    EXPECT_TRUE(dialog.HoldsOnlyTheEmptyRow());
+    EXPECT_EQ(dialog.FileGrid->rowCount(), 1);
+    // Edit and Remove on the empty row do nothing.
+    dialog.EditBtn->click();
+    dialog.RemoveFileBtn->click();
+    EXPECT_TRUE(shortcut_dialogs_.empty());
+    EXPECT_TRUE(answers_->shown().empty());
+    // Add on the empty row fills it.
+    dialog.AddFileBtn->click();
+    EXPECT_EQ(dialog.FileGrid->rowCount(), 1);
+    EXPECT_EQ(dialog.FileGrid->item(0, 0)->text(), "F7");
+    // An Add cancelled takes its row away again.
+    dialog.AddFileBtn->click();
+    EXPECT_EQ(dialog.FileGrid->rowCount(), 1);
+    dialog.AddFileBtn->click();
+    dialog.AddFileBtn->click();
+    ASSERT_EQ(dialog.FileGrid->rowCount(), 3);
+    EXPECT_EQ(dialog.FileGrid->item(2, 0)->text(), "Ctrl+F9");
+    EXPECT_EQ(shortcut_dialogs_.back(), (app::FileShortcutRow{"", 0, ""})) << "a new row";
+    // Edit opens the dialog on the current row, which keeps its own key.
+    dialog.FileGrid->setCurrentCell(2, 0);
+    dialog.EditBtn->click();
+    EXPECT_EQ(shortcut_dialogs_.back(), (app::FileShortcutRow{"/usr/bin/mail", kCtrlF9, "Mail"}));
+    // Remove asks first; No keeps the row.
+    dialog.FileGrid->setCurrentCell(0, 0);
+    dialog.RemoveFileBtn->click();
+    EXPECT_EQ(dialog.FileGrid->rowCount(), 3);
+    dialog.RemoveFileBtn->click();
+    EXPECT_EQ(Rows(dialog), (std::vector<app::FileShortcutRow>{
+                                {other, kF8, "Other"}, {"/usr/bin/mailer", kCtrlF9, "Mail"}}));
+    dialog.OKBtn->click();
+  });
+  const std::vector<ShownBox> asked(
+      2, ShownBox{"Confirm", "Remove the item\r\n\"/usr/bin/editor notes.txt\" ?"});
+  EXPECT_EQ(answers_->shown(), asked);
+  EXPECT_EQ(form.FileShortcutList,
+            (app::TCodedStringList{{other, kF8}, {"/usr/bin/mailer", kCtrlF9}}));
+  EXPECT_EQ(form.DisplayNameList, (app::TCodedStringList{{"Other", kF8}, {"Mail", kCtrlF9}}));
+  const platform::TIniFile ini(File("QUILLMRK.INI"));
+  EXPECT_EQ(ini.ReadString("FileShortcuts", other, ""), "119,Other");
+  EXPECT_EQ(ini.ReadString("FileShortcuts", "/usr/bin/mailer", ""), "16504,Mail");
+  ASSERT_EQ(form.Shortcuts1->actions().size(), 4);
+  EXPECT_EQ(form.Shortcuts1->actions().at(3)->text(), "Mail");
+
+  // The shortcuts work at once from another program.
+  form.HideBtnClick();
+  desktop_->SetForegroundWindow(target_);
+  RunDesktop();
+  PressKey(static_cast<std::uint8_t>(kF8));
+  EXPECT_EQ(form.DictionaryFileName, other) << "the dictionary opens as a page";
+}
+
+// The list's three checks, each reopening the dialog with what the user last entered.
+TEST_F(PreferencesTest, AFileShortcutIsCheckedBeforeItJoinsTheList) {
+  constexpr engine::KeyCode kF7 = 0x76;
+  constexpr engine::KeyCode kF8 = 0x77;
+  WriteIni("[FileShortcuts]\n/usr/bin/editor=118\n");
+  Start();
+  struct Case {
+    app::FileShortcutRow entered;
+    ShownBox said;
+  };
+  const Case cases[] = {
+      {{"A=B", kF8, "A"}, {"Error", "The filename cannot contain the '=' character."}},
+      {{"/usr/bin/mail", kF6, "mail"},
+       {"Error", "'F6' is defined as the hot key.\r\nPlease specify another shortcut"}},
+      {{"/usr/bin/mail", kF7, "mail"}, {"Error", "'F7' is already in the list."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entered.file);
+    shortcut_dialogs_.clear();
+    answers_->Clear();
+    next_key_ = kF6;
+    shortcut_answers_ = {c.entered, std::nullopt};
+    Preferences([](TPreferencesDlg& dialog) {
+      // The hot key chosen in the dialog counts before OK.
+      dialog.HotKeyBtn->click();
+      dialog.AddFileBtn->click();
+      EXPECT_EQ(dialog.FileGrid->rowCount(), 1) << "refused, then cancelled";
+      dialog.CancelBtn->click();
+    });
+    EXPECT_EQ(answers_->shown(), std::vector<ShownBox>{c.said});
+    ASSERT_EQ(shortcut_dialogs_.size(), 2u);
+    EXPECT_EQ(shortcut_dialogs_[1], c.entered) << "reopened with what was entered";
+  }
+}
+
+// The list keeps each key as its code, whether or not its key text reads back as that code,
+// and shows a shortcut without a name under its program's file name, which OK then stores
+// unless it is the whole line.
+TEST_F(PreferencesTest, OkKeepsTheCodesAndStoresTheNamesShown) {
+  WriteIni(
+      "[FileShortcuts]\n/apps/EDIT NOTES.TXT=118\nNOTEPAD=119\n/bin/odd=16391,Odd\n"
+      "/bin/pad=8294,Pad\n");
+  app::TMainForm& form = Start();
+  Preferences([](TPreferencesDlg& dialog) {
+    ASSERT_EQ(dialog.FileGrid->rowCount(), 4);
+    EXPECT_EQ(dialog.FileGrid->item(0, 1)->text(), "EDIT");
+    EXPECT_EQ(dialog.FileGrid->item(1, 1)->text(), "NOTEPAD");
+    dialog.OKBtn->click();
+  });
+  EXPECT_EQ(form.FileShortcutList, (app::TCodedStringList{{"/apps/EDIT NOTES.TXT", 118},
+                                                          {"NOTEPAD", 119},
+                                                          {"/bin/odd", 16391},
+                                                          {"/bin/pad", 8294}}));
+  EXPECT_EQ(form.DisplayNameList,
+            (app::TCodedStringList{{"EDIT", 118}, {"", 119}, {"Odd", 16391}, {"Pad", 8294}}));
+  const platform::TIniFile ini(File("QUILLMRK.INI"));
+  EXPECT_EQ(ini.ReadString("FileShortcuts", "/bin/odd", ""), "16391,Odd");
+  EXPECT_EQ(ini.ReadString("FileShortcuts", "/bin/pad", ""), "8294,Pad");
+  EXPECT_EQ(ini.ReadString("FileShortcuts", "NOTEPAD", ""), "119,");
+}
+
+// A row dragged with the left mouse button moves there; the rows between make room, and the
+// selection stays on the row index it had.
+TEST_F(PreferencesTest, ARowDraggedMovesAndTheOthersMakeRoom) {
+  WriteIni("[FileShortcuts]\n/bin/one=118\n/bin/two=119\n/bin/three=120\n");
+  Start();
+  Preferences([](TPreferencesDlg& dialog) {
+    dialog.TabbedNotebook1->setCurrentIndex(TPreferencesDlg::kFileShortcutsPage);
+    QWidget* viewport = dialog.FileGrid->viewport();
+    const auto centre = [&dialog](int row) {
+      return QPoint(
+          10, dialog.FileGrid->rowViewportPosition(row) + dialog.FileGrid->rowHeight(row) / 2);
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(2));
+    for (int step = 1; step <= 4; ++step) {
+      QMouseEvent move(QEvent::MouseMove, centre(2) - QPoint(0, step * 10),
+                       viewport->mapToGlobal(centre(2) - QPoint(0, step * 10)), Qt::NoButton,
+                       Qt::LeftButton, {});
+      QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(0));
+    std::vector<std::string> files;
+    for (const app::FileShortcutRow& row : Rows(dialog)) files.push_back(row.file);
+    EXPECT_EQ(files, (std::vector<std::string>{"/bin/three", "/bin/one", "/bin/two"}));
+    EXPECT_EQ(dialog.FileGrid->currentRow(), 2);
+    EXPECT_EQ(dialog.FileShortcutAt(0).code, 120) << "the code moves with its row";
+    dialog.CancelBtn->click();
+  });
+}
+
+// Files dropped on the dialog while the file-shortcut page shows: the first one becomes a new
+// row through the file-shortcut dialog; on another page nothing happens.
+TEST_F(PreferencesTest, AFileDroppedOnTheShortcutPageBecomesARow) {
+  Start();
+  shortcut_answers_ = {app::FileShortcutRow{"/home/user/a.qmd", 0x76, "a.qmd"}};
+  Preferences(
+      [this](TPreferencesDlg& dialog) {
+        EXPECT_TRUE(dialog.acceptDrops()) << "opened on the page";
+        dialog.FilesDropped({"/home/user/a.qmd", "/home/user/b.qmd"});
+        ASSERT_EQ(shortcut_dialogs_.size(), 1u);
+        EXPECT_EQ(shortcut_dialogs_[0].file, "/home/user/a.qmd");
+        EXPECT_EQ(Rows(dialog).size(), 1u);
+        dialog.TabbedNotebook1->setCurrentIndex(0);
+        EXPECT_FALSE(dialog.acceptDrops());
+        dialog.FilesDropped({"/home/user/c.qmd"});
+        EXPECT_EQ(shortcut_dialogs_.size(), 1u);
+        dialog.CancelBtn->click();
+      },
+      form_->EditShortcuts1);
+}
+
+// A new hot key that another program holds is not taken silently: OK asks, No goes back to
+// the dialog with nothing changed, Yes takes it. A key nobody else holds, or the hot key
+// kept as it was, asks nothing.
+TEST_F(PreferencesTest, ANewHotKeyAnotherProgramHoldsIsConfirmedAtOk) {
+  constexpr engine::KeyCode kCtrlF6 = kF6 | engine::kCtrlBit;
+  desktop_->HoldKeyElsewhere(static_cast<std::uint8_t>(kF6), {.ctrl = true});
+  desktop_->HoldKeyElsewhere(platform::VK_F10, {});
+  app::TMainForm& form = Start();
+  next_key_ = kCtrlF6;
+  answers_->Queue(app::mrNo);
+  answers_->Queue(app::mrYes);
+  Preferences([&form](TPreferencesDlg& dialog) {
+    dialog.HotKeyBtn->click();
+    dialog.OKBtn->click();
+    EXPECT_TRUE(dialog.isVisible()) << "No: the dialog stays";
+    EXPECT_EQ(form.HotKeyCode, kF10);
+    EXPECT_EQ(dialog.TabbedNotebook1->currentIndex(), 0);
+    dialog.OKBtn->click();
+  });
+  const ShownBox said{"Warning",
+                      "'Ctrl+F6' is taken by another program (often the window manager): that "
+                      "program gets the key too whenever you press it.\r\nUse it as the hot "
+                      "key anyway?"};
+  EXPECT_EQ(answers_->shown(), std::vector<ShownBox>(2, said));
+  EXPECT_EQ(form.HotKeyCode, kCtrlF6);
+  EXPECT_EQ(Preference("HotKey"), std::to_string(kCtrlF6));
+
+  answers_->Clear();
+  for (const engine::KeyCode key : {kCtrlF6, kF6}) {
+    next_key_ = key;
+    Preferences([](TPreferencesDlg& dialog) {
+      dialog.HotKeyBtn->click();
+      dialog.OKBtn->click();
+    });
+    EXPECT_EQ(form.HotKeyCode, key);
+  }
+  EXPECT_TRUE(answers_->shown().empty()) << "F6 alone is free; Ctrl+F6 was the hot key already";
+}
+
+// The desktop tells of another program's activation while the preferences dialog is open (the
+// focus went elsewhere between two of its dialogs), which keeps the hook quiet; the toolkit saw
+// the program active all along and tells nothing more. Once the dialog has closed with the
+// focus in another program, the hook listens: the new hot key works there at once.
+TEST_F(PreferencesTest, AFocusLostWhileTheDialogWasOpenLeavesTheHookListeningAfterIt) {
+  app::TMainForm& form = Start();
+  next_key_ = kF6;
+  Preferences([this, &form](TPreferencesDlg& dialog) {
+    dialog.HotKeyBtn->click();
+    desktop_->SetForegroundWindow(target_);
+    // The toolkit sees the program active, as a desktop's toolkit does while the dialog is
+    // in front.
+    dialog.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    platform::SendMessage(form.Handle(), platform::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(HookState(), hook_library::FSM_QUIET) << "quiet while the dialog is open";
+    dialog.OKBtn->click();
+  });
+  EXPECT_TRUE(QTest::qWaitFor([this] { return HookState() == hook_library::FSM_LISTEN; }, 3000))
+      << "the hook stays quiet: no key is the program's any more";
+  PressKey(static_cast<std::uint8_t>(kF6));
+  EXPECT_EQ(form.TargetWindow, target_);
 }
 
 }  // namespace
