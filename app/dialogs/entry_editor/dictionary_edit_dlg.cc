@@ -17,11 +17,11 @@
 #include "app/controls/panel.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/memo_edit_buttons.h"
 #include "app/dialogs/shortcut_dlg.h"
 #include "engine/tag_expansion.h"
 #include "engine/utilities.h"
 #include "platform/ansi_text.h"
-#include "platform/clipboard.h"
 #include "platform/ini_file.h"
 
 namespace app {
@@ -195,17 +195,8 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
   connect(TextMemo->document(), &QTextDocument::contentsChange, this,
           [this](int position, int /*removed*/, int added) { LimitText(position, added); });
   connect(TagsBtn, &QPushButton::clicked, this, [this] { tag_menu_->PopupBesideMemo(); });
-  connect(UndoBtn, &QPushButton::clicked, this, [this] {
-    TextMemo->undo();
-    AfterEditButton();
-  });
-  connect(CutBtn, &QPushButton::clicked, this, [this] { CutBtnClick(); });
-  connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
-  connect(PasteBtn, &QPushButton::clicked, this, [this] { PasteBtnClick(); });
-  connect(SelectAllBtn, &QPushButton::clicked, this, [this] {
-    TextMemo->selectAll();
-    AfterEditButton();
-  });
+  edit_buttons_ = new MemoEditButtons(*TextMemo, *text_memo_control_,
+                                      {UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn});
   connect(SpellCheckBtn, &QPushButton::clicked, this, [this] {
     if (settings_.spell_check) settings_.spell_check(*this, *text_memo_control_);
   });
@@ -306,51 +297,7 @@ void TDictionaryEditDlg::ShowKeywordInLowerCase() {
   KeywordEdit->setCursorPosition(caret);
 }
 
-void TDictionaryEditDlg::UpdateEditButtons() {
-  try {
-    UndoBtn->setEnabled(TextMemo->document()->isUndoAvailable());
-    const bool selected = TextMemo->textCursor().hasSelection();
-    CutBtn->setEnabled(selected);
-    CopyBtn->setEnabled(selected);
-    PasteBtn->setEnabled(platform::TheClipboard().HasFormat(platform::CF_TEXT));
-  } catch (...) {
-    // The buttons stay as they were until the next tick.
-  }
-}
-
-void TDictionaryEditDlg::AfterEditButton() {
-  UpdateEditButtons();
-  TextMemo->setFocus();
-}
-
-void TDictionaryEditDlg::CopyBtnClick() {
-  QtEditControl& memo = *text_memo_control_;
-  if (memo.SelLength() > 0) {
-    std::string block = memo.Text().substr(static_cast<std::size_t>(memo.SelStart()),
-                                           static_cast<std::size_t>(memo.SelLength()));
-    block.push_back('\0');
-    platform::Clipboard& clipboard = platform::TheClipboard();
-    clipboard.Empty();
-    clipboard.SetData(platform::CF_TEXT, std::move(block));
-  }
-  AfterEditButton();
-}
-
-void TDictionaryEditDlg::CutBtnClick() {
-  if (text_memo_control_->SelLength() > 0 && !TextMemo->isReadOnly()) {
-    CopyBtnClick();
-    text_memo_control_->ReplaceSelection("");
-  }
-  AfterEditButton();
-}
-
-void TDictionaryEditDlg::PasteBtnClick() {
-  const std::optional<std::string> block = platform::TheClipboard().GetData(platform::CF_TEXT);
-  if (block && !TextMemo->isReadOnly()) {
-    text_memo_control_->ReplaceSelection(std::string_view(*block).substr(0, block->find('\0')));
-  }
-  AfterEditButton();
-}
+void TDictionaryEditDlg::UpdateEditButtons() { edit_buttons_->Update(); }
 
 void TDictionaryEditDlg::OKBtnClick() {
   std::string keyword = engine::TrimBlanks(AnsiFromQString(KeywordEdit->text()));
