@@ -15,6 +15,7 @@
 #include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/adapters/vcl_color.h"
+#include "app/controls/one_line_edit.h"
 #include "app/controls/panel.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/help_viewer.h"
@@ -86,6 +87,7 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   CommentEdit = new QLineEdit(MainPnl);
   CommentEdit->setObjectName("CommentEdit");
   CommentEdit->setMaxLength(kMaxPrompt);
+  KeepToOneLine(*CommentEdit);
   CommentEdit->setToolTip("Enter the prompt string that will appear in the input box");
   CommentEdit->setGeometry(8, 22, 200, kEditHeight);
   CommentLbl = MakeLabel(MainPnl, "CommentLbl", "&Input Prompt:", CommentEdit, 8, 6);
