@@ -7,12 +7,10 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
-#include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/adapters/vcl_color.h"
 #include "app/controls/one_line_edit.h"
@@ -20,8 +18,8 @@
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/help_viewer.h"
 #include "app/dialogs/memo_edit_buttons.h"
+#include "app/dialogs/text_box_dialog.h"
 #include "engine/utilities.h"
-#include "platform/ini_file.h"
 
 namespace app {
 namespace {
@@ -31,28 +29,8 @@ constexpr std::string_view kPlacementSection = "InputTagDlg";
 constexpr char kVariableMask[] = "nnnnnnnnnnnnnnnn;_";
 constexpr char kEmptyPosition = '_';
 constexpr TColor clGray = 0x808080;
-constexpr int kButtonWidth = 77;
-constexpr int kButtonHeight = 27;
 constexpr int kEditHeight = 22;
 constexpr int kButtonPnlHeight = 56;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(QString::fromLatin1(hint));
-  button->setAutoDefault(false);
-  return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int left,
-                  int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setBuddy(buddy);
-  label->adjustSize();
-  label->move(left, top);
-  return label;
-}
 
 void SetColorRole(QWidget& widget, QPalette::ColorRole role, TColor color) {
   QPalette palette = widget.palette();
@@ -90,7 +68,7 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   KeepToOneLine(*CommentEdit);
   CommentEdit->setToolTip("Enter the prompt string that will appear in the input box");
   CommentEdit->setGeometry(8, 22, 200, kEditHeight);
-  CommentLbl = MakeLabel(MainPnl, "CommentLbl", "&Input Prompt:", CommentEdit, 8, 6);
+  CommentLbl = MakeBuddyLabel(MainPnl, "&Input Prompt:", CommentEdit, 8, 6);
 
   VarEdit = new QLineEdit(MainPnl);
   VarEdit->setObjectName("VarEdit");
@@ -99,7 +77,7 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   VarEdit->setToolTip("Specify a name for a replaceable variable");
   VarEdit->setGeometry(8, 66, 200, kEditHeight);
   VarEdit->installEventFilter(this);
-  VarLbl = MakeLabel(MainPnl, "VarLbl", "&Variable Name:", VarEdit, 8, 50);
+  VarLbl = MakeBuddyLabel(MainPnl, "&Variable Name:", VarEdit, 8, 50);
 
   PickListMemo = new QPlainTextEdit(MainPnl);
   PickListMemo->setObjectName("PickListMemo");
@@ -109,8 +87,8 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   PickListMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PickListMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PickListMemo->move(8, 110);
-  PickListLbl = MakeLabel(MainPnl, "PickListLbl", "&Optional Pick List (enter 1 item per line)",
-                          PickListMemo, 8, 94);
+  PickListLbl =
+      MakeBuddyLabel(MainPnl, "&Optional Pick List (enter 1 item per line)", PickListMemo, 8, 94);
   LinesLbl = new QLabel(MainPnl);
   LinesLbl->setObjectName("LinesLbl");
   LinesLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -125,52 +103,34 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   MultiSelectChk->setToolTip("Check this box if more than one item can be selected");
   MultiSelectChk->adjustSize();
   MultiSelectChk->move(4, 2);
-  TagsBtn = MakeButton(ButtonPnl, "TagsBtn", "{Ta&gs}", "Insert a tag into the Pick List box");
-  UndoBtn = MakeButton(ButtonPnl, "UndoBtn", "&Undo", "Undo last edit action in the Pick List box");
-  CutBtn = MakeButton(ButtonPnl, "CutBtn", "Cu&t",
-                      "Cut selected text in the Pick List box to the clipboard");
-  CopyBtn = MakeButton(ButtonPnl, "CopyBtn", "Cop&y",
-                       "Copy selected text in the Pick List box to the clipboard");
-  PasteBtn =
-      MakeButton(ButtonPnl, "PasteBtn", "&Paste", "Paste clipboard text to the Pick List box");
-  SelectAllBtn =
-      MakeButton(ButtonPnl, "SelectAllBtn", "Select &All", "Select all text in the Pick List box");
-  int left = 4;
-  for (QPushButton* button : {TagsBtn, UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn}) {
-    button->setGeometry(left, 26, 58, 25);
-    left += 60;
-  }
+  const EditButtonRow row = MakeEditButtonRow(
+      *ButtonPnl,
+      {"Insert a tag into the Pick List box", "Undo last edit action in the Pick List box",
+       "Cut selected text in the Pick List box to the clipboard",
+       "Copy selected text in the Pick List box to the clipboard",
+       "Paste clipboard text to the Pick List box", "Select all text in the Pick List box"},
+      26, 58);
+  TagsBtn = row.tags;
+  UndoBtn = row.undo;
+  CutBtn = row.cut;
+  CopyBtn = row.copy;
+  PasteBtn = row.paste;
+  SelectAllBtn = row.select_all;
 
-  OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setAutoDefault(false);
-  HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "&Help", this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->setAutoDefault(false);
+  const SideButtons side = MakeSideButtons(*this, "OK");
+  OKBtn = side.ok;
+  CancelBtn = side.cancel;
+  HelpBtn = side.help;
 
   pick_list_control_ = std::make_unique<QtEditControl>(*PickListMemo);
   tag_menu_ = std::make_unique<TTagMenu>(
       *PickListMemo, *pick_list_control_, *this,
       [this](QWidget& /*owner*/, bool date_field) { return AskNestedInputTag(date_field); });
-  // The timer rests while a nested dialog is open.
-  tag_menu_->SetNestedDialogHandler([this](bool running) {
-    if (running) {
-      Timer1.start();
-    } else {
-      Timer1.stop();
-    }
-  });
+  RestWhileTagDialogOpen(*tag_menu_, Timer1);
   edit_buttons_ = new MemoEditButtons(*PickListMemo, *pick_list_control_,
                                       {UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn});
 
-  CancelMsg.SetMsgType(mtConfirmation);
-  CancelMsg.SetText("Abandon changes.\\nAre you sure?");
-  CancelMsg.SetButtons({mbYes, mbNo});
-  CancelMsg.SetDefaultButton(mbNo);
-  CancelMsg.SetMsgBeep(mbQuestion);
+  MakeAbandonChangesQuestion(CancelMsg);
   CancelMsg.SetStayOnTop(stAlways);
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
@@ -185,24 +145,12 @@ TInputTagDlg::TInputTagDlg(const QFont& editor_font, QWidget* parent)
   PickListMemoChange();
   MainPnl->SetOnResize([this] { MainPnlResize(); });
   FormResize();
-  try {
-    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-    QtPlacedForm placement(*this, true);
-    engine::RestoreFormPlacement(*ini, kPlacementSection, placement);
-  } catch (const std::exception&) {
-    // Without its placement the dialog keeps its designed one.
-  }
+  RestoreDialogPlacement(*this, kPlacementSection);
   UpdateEditButtons();
   CommentEdit->setFocus();
 }
 
-TInputTagDlg::~TInputTagDlg() {
-  try {
-    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-    engine::SaveFormPlacement(*ini, kPlacementSection, QtPlacedForm(*this, true));
-  } catch (const std::exception&) {
-  }
-}
+TInputTagDlg::~TInputTagDlg() { SaveDialogPlacement(*this, kPlacementSection); }
 
 void TInputTagDlg::PrepareDateTagDlg() {
   date_form_ = true;
@@ -283,11 +231,7 @@ void TInputTagDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void TInputTagDlg::FormResize() {
-  const int button_left = width() - kButtonWidth - 4;
-  OKBtn->setGeometry(button_left, 8, kButtonWidth, kButtonHeight);
-  CancelBtn->setGeometry(button_left, 40, kButtonWidth, kButtonHeight);
-  HelpBtn->setGeometry(button_left, 72, kButtonWidth, kButtonHeight);
-  MainPnl->resize(button_left - 2 * MainPnl->x(), height() - 2 * MainPnl->y());
+  PlaceBesideSideButtons(*this, {OKBtn, CancelBtn, HelpBtn}, *MainPnl);
   MainPnlResize();
 }
 
