@@ -28,7 +28,6 @@ constexpr std::string_view kPlacementSection = "InputTagDlg";
 // Sixteen positions, each an optional letter or digit; an empty one shows as "_".
 constexpr char kVariableMask[] = "nnnnnnnnnnnnnnnn;_";
 constexpr char kEmptyPosition = '_';
-constexpr TColor clGray = 0x808080;
 constexpr int kEditHeight = 22;
 constexpr int kButtonPnlHeight = 56;
 

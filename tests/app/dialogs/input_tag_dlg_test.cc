@@ -209,6 +209,8 @@ TEST_F(InputTagDlgTest, TheItemCountFollowsThePickList) {
        "1 item",
        {"Gr\xfc\xdf"
         "e \x80"}},
+      // A line longer than a short string of the class library is kept whole.
+      {{QString(300, u'x'), "y"}, false, "2 items", {std::string(300, 'x'), "y"}},
   };
   for (const Case& c : cases) {
     TInputTagDlg dialog(font_);
@@ -218,6 +220,31 @@ TEST_F(InputTagDlgTest, TheItemCountFollowsThePickList) {
     EXPECT_EQ(dialog.LinesLbl->text(), c.label);
     EXPECT_EQ(dialog.PickListLines(), c.items) << c.label.toStdString();
   }
+}
+
+TEST_F(InputTagDlgTest, TheEditButtonsWorkOnThePickListThroughTheClipboard) {
+  TInputTagDlg dialog(font_);
+  ShowActive(dialog);
+  platform::TheClipboard().Empty();
+  dialog.UpdateEditButtons();
+  EXPECT_FALSE(dialog.UndoBtn->isEnabled());
+  EXPECT_FALSE(dialog.CopyBtn->isEnabled());
+  EXPECT_FALSE(dialog.PasteBtn->isEnabled());
+  dialog.PickListMemo->setFocus();
+  TypeLines(dialog.PickListMemo, {"Red", "Blue"}, false);
+  dialog.UpdateEditButtons();
+  EXPECT_TRUE(dialog.UndoBtn->isEnabled());
+  QTest::mouseClick(dialog.SelectAllBtn, Qt::LeftButton);
+  EXPECT_TRUE(dialog.CutBtn->isEnabled());
+  QTest::mouseClick(dialog.CutBtn, Qt::LeftButton);
+  EXPECT_EQ(ClipboardText(), "Red\r\nBlue");
+  EXPECT_EQ(dialog.LinesLbl->text(), "0 items");
+  EXPECT_TRUE(dialog.PasteBtn->isEnabled());
+  QTest::mouseClick(dialog.PasteBtn, Qt::LeftButton);
+  QTest::mouseClick(dialog.PasteBtn, Qt::LeftButton);
+  EXPECT_EQ(dialog.PickListControl().Text(), "Red\r\nBlueRed\r\nBlue");
+  EXPECT_EQ(dialog.LinesLbl->text(), "3 items");
+  EXPECT_EQ(QApplication::focusWidget(), dialog.PickListMemo) << "the box has the focus back";
 }
 
 TEST_F(InputTagDlgTest, EnterReleasedInTheNameBoxPressesOk) {
