@@ -1,6 +1,7 @@
-// The input-tag dialog: its controls, what the keys typed into it give, Cancel's question, the
-// date form, the input field it nests into a pick-list line, its use from the entry editor's
-// tag menu, and that the tag the menu builds from it is read back as the field it defines.
+// The input-tag dialog: its controls, what the keys typed into it give, its edit buttons,
+// Cancel's question, the date form, the input field it nests into a pick-list line, its use
+// from the entry editor's tag menu, and that the tag the menu builds from it is read back as the
+// field it defines.
 #include "app/dialogs/input_tag_dlg.h"
 
 #include <gtest/gtest.h>
