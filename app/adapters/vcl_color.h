@@ -13,6 +13,7 @@ using TColor = std::int32_t;
 constexpr TColor kLowestColor = -21;
 constexpr TColor kHighestColor = 0x02FFFFFF;
 constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clGray = 0x808080;
 constexpr TColor clRed = 0x0000FF;
 
 // A system colour takes the application palette's nearest role.

@@ -15,6 +15,24 @@ bool TakeOption(std::string& prompt, std::string_view option) {
   return true;
 }
 
+// The prompt reaches the form trimmed, so an option right after the tag word or the variable
+// (a tag without a prompt, as "{@INPUT(X) @SINGLE") has lost the blank it starts with. The
+// blank is put back for the look-up; where no option took it, it goes again.
+struct TrimmedBlankRestored {
+  std::string prompt;
+  explicit TrimmedBlankRestored(std::string_view trimmed) : prompt(" ") { prompt += trimmed; }
+  std::string WithoutIt() const {
+    return !prompt.empty() && prompt.front() == ' ' && !taken ? prompt.substr(1) : prompt;
+  }
+  bool Take(std::string_view option) {
+    const bool at_start = !taken && prompt.compare(0, option.size(), option) == 0;
+    if (!TakeOption(prompt, option)) return false;
+    taken = taken || at_start;
+    return true;
+  }
+  bool taken = false;
+};
+
 // The text's lines as a string list reads them: a line ends at CR LF, CR or LF, and a line
 // end at the very end makes no empty line after it.
 std::vector<std::string> Lines(std::string_view text) {
@@ -35,10 +53,11 @@ std::vector<std::string> Lines(std::string_view text) {
 
 PickListOptions ParsePickListOptions(std::string_view prompt) {
   PickListOptions options;
-  options.prompt = std::string(prompt);
-  options.single = TakeOption(options.prompt, " @SINGLE");
-  options.group = TakeOption(options.prompt, " @GROUP");
-  options.autonumber = TakeOption(options.prompt, " @AUTONUMBER");
+  TrimmedBlankRestored looked_up(prompt);
+  options.single = looked_up.Take(" @SINGLE");
+  options.group = looked_up.Take(" @GROUP");
+  options.autonumber = looked_up.Take(" @AUTONUMBER");
+  options.prompt = looked_up.WithoutIt();
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include "app/dialogs/dicinfo_dlg.h"
 #include "app/dialogs/entry_editor/dictionary_edit_dlg.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/input_tag_dlg.h"
 #include "app/dialogs/prefs_dlg.h"
 #include "app/dialogs/shortcut_dlg.h"
 #include "app/dialogs/spell_check_dlg.h"
@@ -59,6 +60,7 @@ class ProgramDependentWindows final : public DependentWindows {
                  std::string_view mode) override {
     EntryEditorSettings settings;
     settings.editor_font = form.EditorFont;
+    settings.ask_input_tag = StandardInputTagAsker(form.EditorFont);
     settings.spell_check = [](QWidget& owner, QtEditControl& text) {
       try {
         SpellCheck(&text, true, &owner);

@@ -7,48 +7,28 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
-#include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/controls/panel.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/help_viewer.h"
+#include "app/dialogs/memo_edit_buttons.h"
 #include "app/dialogs/shortcut_dlg.h"
+#include "app/dialogs/text_box_dialog.h"
 #include "engine/tag_expansion.h"
 #include "engine/utilities.h"
 #include "platform/ansi_text.h"
-#include "platform/clipboard.h"
-#include "platform/ini_file.h"
 
 namespace app {
 namespace {
 
 constexpr std::string_view kPlacementSection = "DictEdit";
 constexpr int kMaxTextToType = 32000;
-constexpr int kButtonWidth = 77;
-constexpr int kButtonHeight = 27;
 constexpr int kShortcutEditWidth = 120;
 constexpr int kButtonPnlHeight = 33;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
-                        const char* hint = nullptr) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  if (hint != nullptr) button->setToolTip(QString::fromLatin1(hint));
-  button->setAutoDefault(false);
-  return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setBuddy(buddy);
-  label->move(left, top);
-  return label;
-}
 
 // A field the user may not change: read-only, in the panel's colour, without its hint.
 void MakeReadOnly(QLineEdit& edit) {
@@ -99,8 +79,8 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
   KeywordEdit->setObjectName("KeywordEdit");
   KeywordEdit->setToolTip("The keyword can be up to 32 characters long");
   KeywordEdit->setGeometry(8, 24, 200, 22);
-  KeywordLbl = MakeLabel(MainPnl, "&Keyword", KeywordEdit, 8, 6);
-  ShortcutBtn = MakeButton(MainPnl, "ShortcutBtn", "&Shortcut", "Select shortcut");
+  KeywordLbl = MakeBuddyLabel(MainPnl, "&Keyword", KeywordEdit, 8, 6);
+  ShortcutBtn = MakeDialogButton(MainPnl, "ShortcutBtn", "&Shortcut", "Select shortcut");
   ShortcutEdit = new QLineEdit(MainPnl);
   ShortcutEdit->setObjectName("ShortcutEdit");
   ShortcutEdit->setReadOnly(true);
@@ -111,7 +91,7 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
   DescEdit->setObjectName("DescEdit");
   DescEdit->setToolTip("A short description of the text that will be typed.");
   DescEdit->setGeometry(8, 70, 200, 22);
-  DescLbl = MakeLabel(MainPnl, "&Description", DescEdit, 8, 52);
+  DescLbl = MakeBuddyLabel(MainPnl, "&Description", DescEdit, 8, 52);
   Bevel1 = new QFrame(MainPnl);
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
@@ -123,54 +103,39 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
   TextMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   TextMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   TextMemo->move(8, 124);
-  TextLbl = MakeLabel(MainPnl, "Te&xt To Type", TextMemo, 8, 106);
+  TextLbl = MakeBuddyLabel(MainPnl, "Te&xt To Type", TextMemo, 8, 106);
   WordWrapChk = new QCheckBox("&Word Wrap", MainPnl);
   WordWrapChk->setObjectName("WordWrapChk");
   WordWrapChk->setChecked(true);
   WordWrapChk->adjustSize();
-  SpellCheckBtn = MakeButton(MainPnl, "SpellCheckBtn", "Spel&l Check");
+  SpellCheckBtn = MakeDialogButton(MainPnl, "SpellCheckBtn", "Spel&l Check");
   SpellCheckBtn->setVisible(static_cast<bool>(settings_.spell_check));
 
   ButtonPnl = new TPanel(MainPnl);
   ButtonPnl->setObjectName("ButtonPnl");
-  TagsBtn = MakeButton(ButtonPnl, "TagsBtn", "{Ta&gs}", "Insert a tag into the Text To Type box");
-  UndoBtn =
-      MakeButton(ButtonPnl, "UndoBtn", "&Undo", "Undo last edit action in the Text To Type box");
-  CutBtn = MakeButton(ButtonPnl, "CutBtn", "Cu&t",
-                      "Cut selected text in the Text To Type box to the clipboard");
-  CopyBtn = MakeButton(ButtonPnl, "CopyBtn", "Cop&y",
-                       "Copy selected text in the Text To Type box to the clipboard");
-  PasteBtn =
-      MakeButton(ButtonPnl, "PasteBtn", "&Paste", "Paste clipboard text to the Text To Type box");
-  SelectAllBtn = MakeButton(ButtonPnl, "SelectAllBtn", "Select &All",
-                            "Select all text in the Text ToType box");
-  int left = 4;
-  for (QPushButton* button : {TagsBtn, UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn}) {
-    button->setGeometry(left, 4, 64, 25);
-    left += 66;
-  }
+  const EditButtonRow row = MakeEditButtonRow(
+      *ButtonPnl,
+      {"Insert a tag into the Text To Type box", "Undo last edit action in the Text To Type box",
+       "Cut selected text in the Text To Type box to the clipboard",
+       "Copy selected text in the Text To Type box to the clipboard",
+       "Paste clipboard text to the Text To Type box", "Select all text in the Text ToType box"},
+      4, 64);
+  TagsBtn = row.tags;
+  UndoBtn = row.undo;
+  CutBtn = row.cut;
+  CopyBtn = row.copy;
+  PasteBtn = row.paste;
+  SelectAllBtn = row.select_all;
 
-  OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "&OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setAutoDefault(false);
-  HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "&Help", this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->setAutoDefault(false);
+  const SideButtons side = MakeSideButtons(*this, "&OK");
+  OKBtn = side.ok;
+  CancelBtn = side.cancel;
+  HelpBtn = side.help;
 
   text_memo_control_ = std::make_unique<QtEditControl>(*TextMemo);
   tag_menu_ =
       std::make_unique<TTagMenu>(*TextMemo, *text_memo_control_, *this, settings_.ask_input_tag);
-  // The timer rests while an input field's dialog is open.
-  tag_menu_->SetNestedDialogHandler([this](bool running) {
-    if (running) {
-      Timer1.start();
-    } else {
-      Timer1.stop();
-    }
-  });
+  RestWhileTagDialogOpen(*tag_menu_, Timer1);
 
   MakeMessage(NoKeywordMsg, mtError, "Please enter a keyword", mbCriticalStop);
   MakeMessage(UnbalancedBraceMsg, mtError,
@@ -179,9 +144,7 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
               "braces in the text.",
               mbCriticalStop);
   UnbalancedBraceMsg.SetCaption("Unbalanced Brace");
-  MakeMessage(ExitMsg, mtConfirmation, "Abandon changes.\\nAre you sure?", mbQuestion);
-  ExitMsg.SetButtons({mbYes, mbNo});
-  ExitMsg.SetDefaultButton(mbNo);
+  MakeAbandonChangesQuestion(ExitMsg);
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
@@ -195,17 +158,8 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
   connect(TextMemo->document(), &QTextDocument::contentsChange, this,
           [this](int position, int /*removed*/, int added) { LimitText(position, added); });
   connect(TagsBtn, &QPushButton::clicked, this, [this] { tag_menu_->PopupBesideMemo(); });
-  connect(UndoBtn, &QPushButton::clicked, this, [this] {
-    TextMemo->undo();
-    AfterEditButton();
-  });
-  connect(CutBtn, &QPushButton::clicked, this, [this] { CutBtnClick(); });
-  connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
-  connect(PasteBtn, &QPushButton::clicked, this, [this] { PasteBtnClick(); });
-  connect(SelectAllBtn, &QPushButton::clicked, this, [this] {
-    TextMemo->selectAll();
-    AfterEditButton();
-  });
+  edit_buttons_ = new MemoEditButtons(*TextMemo, *text_memo_control_,
+                                      {UndoBtn, CutBtn, CopyBtn, PasteBtn, SelectAllBtn});
   connect(SpellCheckBtn, &QPushButton::clicked, this, [this] {
     if (settings_.spell_check) settings_.spell_check(*this, *text_memo_control_);
   });
@@ -215,23 +169,11 @@ TDictionaryEditDlg::TDictionaryEditDlg(const EntryEditorSettings& settings, QWid
 
   MainPnl->SetOnResize([this] { MainPnlResize(); });
   FormResize();
-  try {
-    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-    QtPlacedForm placement(*this, true);
-    engine::RestoreFormPlacement(*ini, kPlacementSection, placement);
-  } catch (const std::exception&) {
-    // Without its placement the dialog keeps its designed one.
-  }
+  RestoreDialogPlacement(*this, kPlacementSection);
   KeywordEdit->setFocus();
 }
 
-TDictionaryEditDlg::~TDictionaryEditDlg() {
-  try {
-    const std::unique_ptr<platform::TIniFile> ini = engine::OpenProgramIni();
-    engine::SaveFormPlacement(*ini, kPlacementSection, QtPlacedForm(*this, true));
-  } catch (const std::exception&) {
-  }
-}
+TDictionaryEditDlg::~TDictionaryEditDlg() { SaveDialogPlacement(*this, kPlacementSection); }
 
 void TDictionaryEditDlg::Prepare(const engine::TDictionaryItem& entry, std::uint16_t flags,
                                  std::string_view mode) {
@@ -306,51 +248,7 @@ void TDictionaryEditDlg::ShowKeywordInLowerCase() {
   KeywordEdit->setCursorPosition(caret);
 }
 
-void TDictionaryEditDlg::UpdateEditButtons() {
-  try {
-    UndoBtn->setEnabled(TextMemo->document()->isUndoAvailable());
-    const bool selected = TextMemo->textCursor().hasSelection();
-    CutBtn->setEnabled(selected);
-    CopyBtn->setEnabled(selected);
-    PasteBtn->setEnabled(platform::TheClipboard().HasFormat(platform::CF_TEXT));
-  } catch (...) {
-    // The buttons stay as they were until the next tick.
-  }
-}
-
-void TDictionaryEditDlg::AfterEditButton() {
-  UpdateEditButtons();
-  TextMemo->setFocus();
-}
-
-void TDictionaryEditDlg::CopyBtnClick() {
-  QtEditControl& memo = *text_memo_control_;
-  if (memo.SelLength() > 0) {
-    std::string block = memo.Text().substr(static_cast<std::size_t>(memo.SelStart()),
-                                           static_cast<std::size_t>(memo.SelLength()));
-    block.push_back('\0');
-    platform::Clipboard& clipboard = platform::TheClipboard();
-    clipboard.Empty();
-    clipboard.SetData(platform::CF_TEXT, std::move(block));
-  }
-  AfterEditButton();
-}
-
-void TDictionaryEditDlg::CutBtnClick() {
-  if (text_memo_control_->SelLength() > 0 && !TextMemo->isReadOnly()) {
-    CopyBtnClick();
-    text_memo_control_->ReplaceSelection("");
-  }
-  AfterEditButton();
-}
-
-void TDictionaryEditDlg::PasteBtnClick() {
-  const std::optional<std::string> block = platform::TheClipboard().GetData(platform::CF_TEXT);
-  if (block && !TextMemo->isReadOnly()) {
-    text_memo_control_->ReplaceSelection(std::string_view(*block).substr(0, block->find('\0')));
-  }
-  AfterEditButton();
-}
+void TDictionaryEditDlg::UpdateEditButtons() { edit_buttons_->Update(); }
 
 void TDictionaryEditDlg::OKBtnClick() {
   std::string keyword = engine::TrimBlanks(AnsiFromQString(KeywordEdit->text()));
@@ -396,11 +294,7 @@ void TDictionaryEditDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void TDictionaryEditDlg::FormResize() {
-  const int button_left = width() - kButtonWidth - 4;
-  OKBtn->setGeometry(button_left, 8, kButtonWidth, kButtonHeight);
-  CancelBtn->setGeometry(button_left, 40, kButtonWidth, kButtonHeight);
-  HelpBtn->setGeometry(button_left, 72, kButtonWidth, kButtonHeight);
-  MainPnl->resize(button_left - 2 * MainPnl->x(), height() - 2 * MainPnl->y());
+  PlaceBesideSideButtons(*this, {OKBtn, CancelBtn, HelpBtn}, *MainPnl);
   MainPnlResize();
 }
 

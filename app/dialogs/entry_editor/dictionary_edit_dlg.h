@@ -26,6 +26,7 @@ class QPushButton;
 
 namespace app {
 
+class MemoEditButtons;
 class QtEditControl;
 class TPanel;
 
@@ -120,14 +121,11 @@ class TDictionaryEditDlg : public QDialog {
   // Keeps the text within the Text To Type's limit.
   void LimitText(int position, int added);
   void ShowKeywordInLowerCase();
-  void CutBtnClick();
-  void CopyBtnClick();
-  void PasteBtnClick();
-  void AfterEditButton();
 
   EntryEditorSettings settings_;
   std::unique_ptr<QtEditControl> text_memo_control_;
   std::unique_ptr<TTagMenu> tag_menu_;
+  MemoEditButtons* edit_buttons_ = nullptr;
   std::uint16_t flags_ = kEditAllFields;
   engine::KeyCode selected_shortcut_ = 0;
   bool limiting_ = false;

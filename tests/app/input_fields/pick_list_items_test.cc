@@ -13,8 +13,32 @@ TEST(PickListOptions, AreFoundAsWrittenAndTakenOutOfThePrompt) {
   const PickListOptions small = ParsePickListOptions("Colour @single @Group");
   EXPECT_FALSE(small.single || small.group || small.autonumber);
   EXPECT_EQ(small.prompt, "Colour @single @Group") << "small letters stay in the prompt";
-  const PickListOptions bare = ParsePickListOptions("@SINGLE");
-  EXPECT_FALSE(bare.single) << "without a blank before it the option is prompt text";
+  const PickListOptions glued = ParsePickListOptions("Colour@SINGLE");
+  EXPECT_FALSE(glued.single) << "without a blank before it the option is prompt text";
+  EXPECT_EQ(glued.prompt, "Colour@SINGLE");
+}
+
+TEST(PickListOptions, RightAfterTheTagWordCountEvenThoughTheTrimTookTheirBlank) {
+  struct Case {
+    const char* prompt;  // as the tag's first line gives it, trimmed
+    bool single, group;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"@SINGLE", true, false, ""},
+      {"@SINGLE @GROUP", true, true, ""},
+      {"@GROUP", false, true, ""},
+      {"@SINGLE rest", true, false, " rest"},
+      {"Pick @SINGLE", true, false, "Pick"},
+      {"Pick", false, false, "Pick"},
+      {"", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    const PickListOptions options = ParsePickListOptions(c.prompt);
+    EXPECT_EQ(options.single, c.single) << c.prompt;
+    EXPECT_EQ(options.group, c.group) << c.prompt;
+    EXPECT_EQ(options.prompt, c.shown) << c.prompt;
+  }
 }
 
 TEST(PickListItems, AreTheTagsFurtherLinesWithRemarksShownInTheirPlace) {
