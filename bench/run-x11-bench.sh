@@ -2,7 +2,7 @@
 # Runs the keyboard road's benchmark (x11_road_bench) on an X server of its own. The build
 # folder is the first argument (default: build/release, the release preset's); it is
 # configured and the benchmark built there when the program is missing. --openbox adds a
-# window manager.
+# window manager. Each road's speed is printed beside its aim.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,4 +19,5 @@ if [ ! -x "$bench" ]; then
     -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF
   cmake --build "$build" --target x11_road_bench
 fi
+if [ -n "$window_manager" ]; then echo "Window manager: openbox"; else echo "Window manager: none"; fi
 exec "$top/tests/x11/with-xvfb.sh" $window_manager "$bench"

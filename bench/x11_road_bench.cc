@@ -42,7 +42,7 @@ constexpr std::size_t kLineLength = 78;  // and CR LF: 80 bytes a line
 constexpr int kKeyPresses = 1000;
 // Each road types the text this often; the median run counts, as other work on the machine
 // slows single runs.
-constexpr int kRuns = 3;
+constexpr int kRuns = 11;
 
 // The program's event loop: it sleeps until a message is posted or sent to one of our windows
 // (the key watcher's reports among them) or the typing timer's next tick is due.
@@ -184,9 +184,12 @@ DelayFigures MeasureKeyDelayWithTheHook(MessageLoop& loop, const e2e::Road& road
   return figures;
 }
 
-void PrintThroughput(const char* road, const Throughput& figures, double xdotool) {
-  std::printf("  %-34s %8.0f chars/s  %5.1fx xdotool  %s\n", road, figures.characters_per_second,
+// aim 0: the figure has none.
+void PrintThroughput(const char* road, const Throughput& figures, double xdotool, double aim) {
+  std::printf("  %-34s %8.0f chars/s  %5.1fx xdotool  %-26s  %s\n", road,
+              figures.characters_per_second,
               xdotool > 0 ? figures.characters_per_second / xdotool : 0.0,
+              aim > 0 ? BesideAim(figures, aim).c_str() : "",
               figures.every_byte ? "every byte arrived" : "BYTES MISSING OR WRONG");
 }
 
@@ -201,14 +204,15 @@ int RunBench() {
   std::printf("Typing a %zu-character text into xterm through Type It (median of %d runs)\n",
               text.size(), kRuns);
   const Throughput xdotool = MeasureXdotool(loop, text);
-  PrintThroughput("xdotool type --delay 0", xdotool, xdotool.characters_per_second);
+  PrintThroughput("xdotool type --delay 0", xdotool, xdotool.characters_per_second, 0);
   bool complete = xdotool.every_byte;
   for (const e2e::Road& road : e2e::AllRoads()) {
     const Throughput figures = MeasureRoad(loop, road, text);
+    const bool qm32 = road.build == engine::HookLibrary::Build::kQM32DLL;
     const std::string name =
-        std::string(road.build == engine::HookLibrary::Build::kQM32DLL ? "QM32DLL" : "QM16DLL") +
-        " (" + road.name + " road)";
-    PrintThroughput(name.c_str(), figures, xdotool.characters_per_second);
+        std::string(qm32 ? "QM32DLL" : "QM16DLL") + " (" + road.name + " road)";
+    PrintThroughput(name.c_str(), figures, xdotool.characters_per_second,
+                    qm32 ? kQM32RoadAim : kJournalRoadAim);
     complete = complete && figures.every_byte;
   }
 

@@ -36,7 +36,7 @@ constexpr int kLineLength = 78;  // and CR LF: 80 bytes a line
 constexpr int kKeyPresses = 1000;
 // Each road types the text this often; the median run counts, as other work on the machine
 // slows single runs.
-constexpr int kRuns = 3;
+constexpr int kRuns = 11;
 
 // Printable ASCII in lines, so that every road types the same keys.
 std::string BenchText() {
@@ -180,9 +180,12 @@ DelayFigures MeasureKeyDelay() {
   return FiguresOf(std::move(delays));
 }
 
-void PrintThroughput(const char* road, const Throughput& figures, double xdotool) {
-  std::printf("  %-44s %9.0f chars/s  %5.1fx xdotool  %s\n", road, figures.characters_per_second,
+// aim 0: the figure has none.
+void PrintThroughput(const char* road, const Throughput& figures, double xdotool, double aim = 0) {
+  std::printf("  %-44s %9.0f chars/s  %5.1fx xdotool  %-26s  %s\n", road,
+              figures.characters_per_second,
               xdotool > 0 ? figures.characters_per_second / xdotool : 0.0,
+              aim > 0 ? BesideAim(figures, aim).c_str() : "",
               figures.every_byte ? "every byte arrived" : "BYTES MISSING OR WRONG");
 }
 
@@ -215,8 +218,9 @@ int RunBench() {
     qm32 = MeasureHookLibrary(hook_library_test::Build::k32, text);
     qm16 = MeasureHookLibrary(hook_library_test::Build::k16, text);
   }
-  PrintThroughput("QM32DLL, Type It to drained", qm32, xdotool.characters_per_second);
-  PrintThroughput("QM16DLL, Type It to drained", qm16, xdotool.characters_per_second);
+  PrintThroughput("QM32DLL, Type It to drained", qm32, xdotool.characters_per_second, kQM32RoadAim);
+  PrintThroughput("QM16DLL, Type It to drained", qm16, xdotool.characters_per_second,
+                  kJournalRoadAim);
 
   std::printf("Delay the keyboard hook adds to a key press (%d presses by xdotool)\n", kKeyPresses);
   const DelayFigures without = MeasureKeyDelay();

@@ -128,7 +128,7 @@ X11Desktop::X11Desktop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) 
   constexpr std::size_t kJournalLead = 128;
   parts_->journal = std::make_unique<JournalPlayer>(
       [this](const EVENTMSG& event) { PlayJournalEvent(event); },
-      [watcher = parts_->watcher.get()](bool playing) { watcher->SetJournalPlaying(playing); },
+      [watcher = parts_->watcher.get()](JournalPace pace) { watcher->SetJournalPace(pace); },
       [queue = &parts_->queue] { return queue->in_flight() >= kJournalLead; });
   parts_->queue.SetPlayedListener(
       [journal = parts_->journal.get()] { journal->KeyboardCaughtUp(); });
@@ -234,6 +234,9 @@ void X11Desktop::ApplicationActivated() {
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
+  // Both builds of the hook library remove the hook once the last key of a text is handed
+  // over: the keyboard need not wait for more before it lets the target have the server.
+  if (!installed) parts_->queue.MarkTextEnd();
   if (parts_->journal) parts_->journal->SetInstalled(installed);
 }
 

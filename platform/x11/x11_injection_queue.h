@@ -33,13 +33,22 @@ class InjectionQueue {
   // watcher's thread.
   void Played(std::size_t count);
   void SetPlayedListener(std::function<void()> listener);
+  // The program has handed over the last key of its text (its journal-playback hook is gone):
+  // once the keys before are taken, the watcher waits for no more. A key pushed after the
+  // mark belongs to something new and clears it.
+  void MarkTextEnd();
+  // True once, when the mark is set and every key before it has been taken.
+  bool TakeTextEnd();
   // Readable while something is queued; the watcher polls it.
   int wake_fd() const { return wake_fd_; }
 
  private:
+  void Wake();
+
   mutable std::mutex mutex_;
   std::vector<InjectedKey> keys_;
   std::size_t in_flight_ = 0;
+  bool text_end_ = false;
   std::mutex listener_mutex_;
   std::function<void()> played_listener_;
   int wake_fd_;

@@ -46,17 +46,14 @@ void DelayedPost::Run() {
 }
 
 JournalPlayer::JournalPlayer(std::function<void(const EVENTMSG&)> play,
-                             std::function<void(bool)> playing, std::function<bool()> behind)
-    : play_(std::move(play)),
-      playing_(std::move(playing)),
-      behind_(std::move(behind)),
-      window_(*this) {}
+                             std::function<void(JournalPace)> pace, std::function<bool()> behind)
+    : play_(std::move(play)), pace_(std::move(pace)), behind_(std::move(behind)), window_(*this) {}
 
 void JournalPlayer::SetInstalled(bool installed) {
   installed_ = installed;
   if (!installed) {
     later_.Cancel();
-    if (playing_) playing_(false);
+    if (pace_) pace_(JournalPace::kStopped);
     return;
   }
   PostMessage(window_.handle(), kPlayMessage, ++generation_, 0);
@@ -81,6 +78,13 @@ bool JournalPlayer::WaitForKeyboard(WPARAM generation) {
   return waiting_generation_.exchange(0) == 0;
 }
 
+void JournalPlayer::Tell(WPARAM generation, JournalPace pace) {
+  if (told_generation_ == generation && (told_ == pace || told_ == JournalPace::kPaced)) return;
+  told_generation_ = generation;
+  told_ = pace;
+  if (pace_) pace_(pace);
+}
+
 void JournalPlayer::Play(WPARAM generation) {
   for (int i = 0; i < kEventsPerTurn; ++i) {
     if (!installed_ || generation != generation_) return;
@@ -90,10 +94,11 @@ void JournalPlayer::Play(WPARAM generation) {
     // The hook may have ended the playback inside the request: nothing to play then.
     if (!installed_ || generation != generation_) return;
     if (wait > 0) {
+      Tell(generation, JournalPace::kPaced);
       later_.Post(std::chrono::milliseconds(wait), window_.handle(), kPlayMessage, generation);
       return;
     }
-    if (playing_) playing_(true);
+    Tell(generation, JournalPace::kFlatOut);
     play_(event);
     RunJournalSkip();
   }

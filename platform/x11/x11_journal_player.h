@@ -50,15 +50,20 @@ class DelayedPost {
   std::thread thread_;
 };
 
+// How a journal plays: its events one after the other as fast as they are asked for, or
+// paced by the waits it answers between them.
+enum class JournalPace { kStopped, kFlatOut, kPaced };
+
 class JournalPlayer : public WindowProcedure {
  public:
   // Events asked for in one turn of the message loop, before it may do anything else.
   static constexpr int kEventsPerTurn = 64;
 
-  // play plays one event; playing hears when the journal starts to play events (the first
-  // one of an installation) and when it ends; behind says whether the keyboard is so far
-  // behind the events played that the player waits for it.
-  JournalPlayer(std::function<void(const EVENTMSG&)> play, std::function<void(bool)> playing,
+  // play plays one event; pace hears when the journal starts to play events (the first one
+  // of an installation, flat out), when it first answers a wait (paced from then on) and when
+  // it ends; behind says whether the keyboard is so far behind the events played that the
+  // player waits for it.
+  JournalPlayer(std::function<void(const EVENTMSG&)> play, std::function<void(JournalPace)> pace,
                 std::function<bool()> behind);
 
   // From SetWindowsHookEx and its removal, on any thread.
@@ -71,15 +76,20 @@ class JournalPlayer : public WindowProcedure {
  private:
   static constexpr UINT kPlayMessage = WM_USER + 1;
   void Play(WPARAM generation);
+  // Tells the pace once per installation and change; paced stays paced.
+  void Tell(WPARAM generation, JournalPace pace);
   // True when the player must wait for the keyboard; it is woken by KeyboardCaughtUp then.
   bool WaitForKeyboard(WPARAM generation);
 
   std::function<void(const EVENTMSG&)> play_;
-  std::function<void(bool)> playing_;
+  std::function<void(JournalPace)> pace_;
   std::function<bool()> behind_;
   // The generation that waits for the keyboard, 0 for none.
   std::atomic<WPARAM> waiting_generation_{0};
   std::atomic<bool> installed_{false};
+  // On the desktop's thread: the pace last told, and for which installation.
+  JournalPace told_ = JournalPace::kStopped;
+  WPARAM told_generation_ = 0;
   // Each installation starts its own playback; messages of an earlier one are ignored.
   std::atomic<WPARAM> generation_{0};
   DelayedPost later_;

@@ -64,8 +64,11 @@ KeyWatcher::~KeyWatcher() {
   if (wake_fd_ >= 0) close(wake_fd_);
 }
 
-void KeyWatcher::SetJournalPlaying(bool playing) {
-  if (journal_playing_.exchange(playing) != playing) Wake();
+void KeyWatcher::SetJournalPace(JournalPace pace) {
+  const bool playing = pace != JournalPace::kStopped;
+  const bool paced = pace == JournalPace::kPaced;
+  const bool paced_changed = journal_paced_.exchange(paced) != paced;
+  if (journal_playing_.exchange(playing) != playing || paced_changed) Wake();
 }
 
 void KeyWatcher::Wake() {
@@ -441,10 +444,10 @@ void KeyWatcher::PlayQueued() {
   const std::vector<InjectedKey> keys = queue_.TakeAll();
   if (keys.empty()) return;
   if (!playing_) {
-    if (journal_playing_) {
-      // A journal plays for long, its events one at a time: the grab stays, and the user's
-      // keys wait for the end.
-      holding_ = true;
+    // The user's keys wait for the end of a journal, however it plays.
+    if (journal_playing_) holding_ = true;
+    if (journal_playing_ && journal_paced_) {
+      // A paced journal plays for long, its events one at a time: the grab stays.
       burst_.SendOneByOne(
           [this](std::uint8_t keycode, bool press) { AwaitOwnKey(keycode, press); });
     } else {
@@ -460,6 +463,18 @@ void KeyWatcher::PlayQueued() {
   burst_.Play(keys);
   queue_.Played(keys.size());
   burst_end_ = Clock::now() + kBurstSettleTime;
+}
+
+void KeyWatcher::PlayJournalOneByOne() {
+  XSync(display_, False);
+  ReleaseServer();
+  // The keyboards' keys given so far wait with the others for the journal's end.
+  keyboards_.LetGo();
+  spares_.AlsoWriteTo({});
+  ProcessEvents();
+  burst_.ForgetEchoes();
+  if (keys_wanted_ && !suspended_) grab_.Grab();
+  burst_.SendOneByOne([this](std::uint8_t keycode, bool press) { AwaitOwnKey(keycode, press); });
 }
 
 void KeyWatcher::TakeServer() {
@@ -557,9 +572,11 @@ void KeyWatcher::LetGoOfKeysGivenBack() {
 
 void KeyWatcher::CheckTimers() {
   const Clock::time_point now = Clock::now();
-  if (playing_ && !journal_playing_ && queue_.empty() && burst_end_ && now >= *burst_end_) {
-    PauseBurst();
+  const bool settled = queue_.empty() && burst_end_ && now >= *burst_end_;
+  if (server_grabbed_ && journal_playing_ && queue_.empty() && (journal_paced_ || settled)) {
+    PlayJournalOneByOne();
   }
+  if (playing_ && !journal_playing_ && (settled || queue_.TakeTextEnd())) PauseBurst();
   if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
@@ -613,7 +630,7 @@ int KeyWatcher::PollTimeout() const {
   const auto take = [&next](const std::optional<Clock::time_point>& due) {
     if (due && (!next || *due < *next)) next = due;
   };
-  if (playing_ && !journal_playing_) take(burst_end_);
+  if (playing_ && (!journal_playing_ || server_grabbed_)) take(burst_end_);
   if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
   take(regrab_at_);

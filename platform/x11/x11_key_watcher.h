@@ -23,6 +23,7 @@
 #include "platform/x11/x11_held_keyboards.h"
 #include "platform/x11/x11_injection_burst.h"
 #include "platform/x11/x11_injection_queue.h"
+#include "platform/x11/x11_journal_player.h"
 #include "platform/x11/x11_key_grab.h"
 #include "platform/x11/x11_key_state.h"
 #include "platform/x11/x11_keyboard_layout.h"
@@ -77,8 +78,10 @@ class KeyWatcher {
   // last grab found.
   bool KeyHeldElsewhere(std::uint8_t vk, KeyModifiers modifiers) const;
 
-  // While the journal plays, a burst stays open between its events.
-  void SetJournalPlaying(bool playing);
+  // While the journal plays, a burst stays open between its events. A journal that plays
+  // flat out is played as keybd_event's bursts are, the server ours meanwhile; a paced one
+  // (and one whose program stops feeding it for a moment) passes the grab one key at a time.
+  void SetJournalPace(JournalPace pace);
   int connection_fd() const { return connection_->fd(); }
 
  private:
@@ -118,6 +121,9 @@ class KeyWatcher {
   // While a journal plays the grab stays: our keys pass it one by one, and the user's keys
   // are held back until the playback has ended, as the system does.
   void AwaitOwnKey(std::uint8_t keycode, bool press);
+  // A journal's burst gives the server back, and the rest of the journal passes the grab one
+  // key at a time: it has slowed to a pace, or its program waits for the server.
+  void PlayJournalOneByOne();
   bool IsOwnKey(std::uint8_t keycode, bool press) const;
   void HoldBack(std::uint8_t keycode, bool press);
   void SendHeldBackKeys();
@@ -196,6 +202,7 @@ class KeyWatcher {
   FocusWatch focus_watch_;
   std::optional<Clock::time_point> focus_due_;
   std::atomic<bool> journal_playing_{false};
+  std::atomic<bool> journal_paced_{false};
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

@@ -42,7 +42,9 @@ const char* NameOf(Hands::Keyboard keyboard) {
 
 class UserKeys : public X11Road {
  protected:
-  void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard);
+  // The text of that length typed with that delay between its keys (QM32DLL has none).
+  void ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard, std::size_t length = 4000,
+                                       std::uint32_t delay = 0);
   // Runs the case once with each keyboard the server has, the program listening in a
   // terminal.
   using KeyboardCase = std::function<void(Hands& hands, Terminal& terminal, MainProgram& program)>;
@@ -69,14 +71,15 @@ bool HoldCtrl(Hands& hands) {
   return seen;
 }
 
-void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard) {
+void UserKeys::ExpectNeitherLostNorInterleaved(Hands::Keyboard keyboard, std::size_t length,
+                                               std::uint32_t delay) {
   constexpr std::string_view kUsersKeys = "qwertyuiop";
   const std::unique_ptr<Hands> hands = Hands::Open(keyboard);
   if (!hands) GTEST_SKIP() << "no " << NameOf(keyboard) << " on this X server";
   Terminal terminal;
   MainProgram& program = ListeningIn(terminal.window());
-  const std::string text = TextWithoutLetters(4000);
-  program.TypeIt(text, terminal.window());
+  const std::string text = TextWithoutLetters(length);
+  program.TypeIt(text, terminal.window(), delay);
   // The hands begin once the program types, and type fast: the text's keys are on their way.
   ASSERT_TRUE(PumpUntil([&] {
     const int state = program.library().HookGetFSMState();
@@ -110,6 +113,15 @@ TEST_P(UserKeys, TypedWithXTestDuringTypingAreNeitherLostNorInterleaved) {
 
 TEST_P(UserKeys, TypedOnAKeyboardDuringTypingAreNeitherLostNorInterleaved) {
   ExpectNeitherLostNorInterleaved(Hands::Keyboard::kServers);
+}
+
+// A journal that waits between its keys plays otherwise than one that plays flat out; the
+// user's keys wait for its end all the same.
+TEST_P(UserKeys, TypedDuringATextWithADelayAreNeitherLostNorInterleaved) {
+  for (const Hands::Keyboard keyboard : {Hands::Keyboard::kXTest, Hands::Keyboard::kServers}) {
+    SCOPED_TRACE(NameOf(keyboard));
+    ExpectNeitherLostNorInterleaved(keyboard, 300, 1);
+  }
 }
 
 TEST_P(UserKeys, AModifierTheUserHoldsLeavesTheTextAloneAndNothingStuck) {

@@ -3,6 +3,10 @@
 // focused window.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "platform/hooks.h"
 #include "tests/x11/x11_test_support.h"
 
@@ -18,6 +22,9 @@ struct Journal {
   bool skipped = false;
   int waits = 0;
   HHOOK hook = 0;
+  // Before serving this event the hook asks the server for the focus, once.
+  std::optional<std::size_t> ask_focus_at;
+  HWND focus_seen = kNoWindow;
 };
 Journal journal;
 
@@ -29,6 +36,12 @@ LRESULT Playback(int code, WPARAM wparam, LPARAM lparam) {
       return journal.delay;
     }
     journal.skipped = false;
+    if (journal.ask_focus_at == journal.next) {
+      journal.ask_focus_at.reset();
+      // Long enough for the keys played so far to be on the keyboard.
+      std::this_thread::sleep_for(20ms);
+      journal.focus_seen = GetFocus();
+    }
     *reinterpret_cast<EVENTMSG*>(lparam) = journal.events[journal.next];
     return 0;
   }
@@ -75,6 +88,25 @@ TEST_P(X11JournalDelays, PlaysEveryEventIntoTheFocusedWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDelay, X11JournalDelays, ::testing::Values(0, 5));
+
+// The program's thread may ask the server for something between two events of a journal
+// that plays flat out (its own windows do): it gets its answer, and the text goes on.
+TEST_F(X11Journal, AJournalWhoseThreadAsksTheServerMidwayPlaysOn) {
+  Terminal terminal;
+  ASSERT_TRUE(FocusOn(terminal.window()));
+  journal = {};
+  const std::string text = "abcdefghijklmnop";
+  for (const char c : text) {
+    const auto vk = static_cast<std::uint8_t>(c - 'a' + 'A');
+    journal.events.push_back({WM_KEYDOWN, vk, 1, 0, 0});
+    journal.events.push_back({WM_KEYUP, vk, 1, 0, 0});
+  }
+  journal.ask_focus_at = journal.events.size() / 2;
+  journal.hook = SetWindowsHookEx(WH_JOURNALPLAYBACK, Playback);
+  EXPECT_EQ(terminal.WaitFor(text), text);
+  EXPECT_EQ(journal.focus_seen, terminal.window());
+  EXPECT_FALSE(HasHooks(WH_JOURNALPLAYBACK));
+}
 
 TEST_F(X11Journal, AHookInstalledAndRemovedWhileTheThreadIsBusyIsNeverAsked) {
   journal = {};
