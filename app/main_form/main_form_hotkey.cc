@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
 #include "platform/keyboard_layout.h"
+#include "platform/trace_steps.h"
 
 namespace app {
 namespace {
@@ -224,7 +225,10 @@ void TMainForm::ShowKeywordBox() {
   hook_.HookSetFSMState(hook_library::FSM_QUIET);
 }
 
-void TMainForm::UMStartPlayback() { hook_.HookInstallPlayBackFunc(); }
+void TMainForm::UMStartPlayback() {
+  platform::TraceStep("target focused: typing starts");
+  hook_.HookInstallPlayBackFunc();
+}
 
 platform::LRESULT TMainForm::UMJammedKeyDown(engine::KeyCode code) {
   return link_.OnJammedKeyDown(code);

@@ -15,6 +15,7 @@
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
+#include "platform/trace_steps.h"
 
 namespace app {
 namespace {
@@ -134,6 +135,7 @@ void TMainForm::EndTransferUntyped() {
 }
 
 void TMainForm::StartTyping() {
+  platform::TraceStep("typing timer started");
   typing_trigger_ = trigger_count_;
   TypingState = 0;
   Timer1.start();
@@ -185,6 +187,7 @@ void TMainForm::Timer1Timer() {
       if (state == hook_library::FSM_TYPING || state == hook_library::FSM_ENDTYPING) {
         TypingState = 2;
       } else {
+        platform::TraceStep("typing timer: typing done");
         link_.OnTransferDone();
         SetTopmost(*this, false);
         if (BeepAfterInsert) platform::MessageBeep(kDefaultBeep);
@@ -232,6 +235,7 @@ void TMainForm::TransferText(platform::EditControl& memo) {
   // Cut, if the user agreed, where the hook library's buffer would cut it, at a whole line
   // or key.
   transfer.output.resize(FittingLengthOfExpandedText(transfer.output, kHookTextSize));
+  platform::TraceStep("text handed to the hook library");
   hook_.HookDisplayText(transfer.output, IsApplicationActive() ? TargetWindow : platform::kNoWindow,
                         hook_library::FSM_LISTEN, TypingDelay);
 }
@@ -243,6 +247,7 @@ void TMainForm::PutTextForPaste(const std::string& text) {
   platform::TMemoryStream stream(text + std::string(1, '\0'));
   engine::StreamToClipboardText(stream);
   clipboard.GiveBackAfterPaste(std::move(users));
+  platform::TraceStep("text on the clipboard");
 }
 
 void TMainForm::SetClipboardCommand(engine::KeyCode code) {

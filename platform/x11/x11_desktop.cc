@@ -11,6 +11,7 @@
 
 #include "platform/date_time.h"
 #include "platform/messages.h"
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_injection_queue.h"
@@ -215,7 +216,10 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
   if (RunKeyboardHooks(HC_ACTION, vk, static_cast<LPARAM>(data)) != 0) return;
   const bool paste_keystroke =
       vk == VK_INSERT && down && parts_->keys.IsDown(VK_SHIFT) && !parts_->keys.IsDown(VK_CONTROL);
-  if (paste_keystroke) parts_->clipboard->OfferClipboardAsPrimary();
+  if (paste_keystroke) {
+    parts_->clipboard->OfferClipboardAsPrimary();
+    TraceStep("paste key queued");
+  }
   parts_->keys.Apply(KeySource::kInjected, vk, down);
   parts_->queue.Push({vk, down});
 }

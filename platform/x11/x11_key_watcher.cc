@@ -13,6 +13,7 @@
 #include <future>
 
 #include "platform/hooks.h"
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_keymap_reader.h"
 #include "platform/x11/x11_keys_down.h"
 #include "platform/x11/x11_signals.h"
@@ -450,6 +451,7 @@ void KeyWatcher::PlayQueued() {
     playing_ = true;
   }
   burst_.Play(keys);
+  if (TracingSteps()) TraceStep("keys played: " + std::to_string(keys.size()));
   queue_.Played(keys.size());
   burst_end_ = Clock::now() + kBurstSettleTime;
 }
@@ -506,6 +508,7 @@ void KeyWatcher::LetGoOfKeyboards() {
 void KeyWatcher::PauseBurst() {
   burst_.Pause();
   if (server_grabbed_) ReleaseServer();
+  TraceStep("burst paused, server free");
   if (holding_ || !held_back_.empty()) SendHeldBackKeys();
   if (!keyboards_.devices().empty()) LetGoOfKeyboards();
   ProcessEvents();  // the burst's own echoes are still told apart here

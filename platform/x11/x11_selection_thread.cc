@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_clipboard_text.h"
 #include "platform/x11/x11_errors.h"
 
@@ -92,6 +93,7 @@ void SelectionThread::Run() {
         give_back_.reset();
         TakeSelections(std::move(offer), true);
         ++given_back_;
+        TraceStep("clipboard given back");
       }
     }
     XFlush(display_);
@@ -179,6 +181,7 @@ Time SelectionThread::ServerTime() {
 }
 
 void SelectionThread::Serve(const XSelectionRequestEvent& request) {
+  if (TracingSteps()) TraceStep("selection request: " + NameOf(request.target));
   XSelectionEvent reply{};
   reply.type = SelectionNotify;
   reply.display = display_;
@@ -193,6 +196,8 @@ void SelectionThread::Serve(const XSelectionRequestEvent& request) {
   ErrorTrap trap(display_);
   if (request.owner == window_ && ServeTarget(request, property)) reply.property = property;
   XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(display_);
+  TraceStep(reply.property != None ? "selection sent" : "selection refused");
   // A client has taken the text: a paste. Giving back waits until this event is done.
   if (reply.property != None && give_back_ && IsTextTarget(request.target)) give_back_due_ = true;
 }
