@@ -58,6 +58,8 @@ struct X11Desktop::Parts {
   // The focus the focus watch last found, and whether it was one of this program's windows.
   std::atomic<HWND> seen_focus{kNoWindow};
   std::atomic<bool> focus_is_ours{false};
+  // The paste keystroke's Insert is down (injected); its release ends the paste.
+  std::atomic<bool> paste_key_down{false};
 };
 
 void X11Desktop::AnnounceFocus(Parts& parts) {
@@ -113,6 +115,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
   if (!parts->watcher || !selections) return nullptr;
   parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
+  parts->clipboard->SetPasteReadListener(
+      [watcher = parts->watcher.get()] { watcher->PasteRead(); });
   parts->sink = KeySink::Start(display_name);
   SignalGuard::CutOnCrash(kDesktopSlot, parts->connection->fd());
   SignalGuard::CutOnCrash(kWatcherSlot, parts->watcher->connection_fd());
@@ -139,6 +143,7 @@ X11Desktop::~X11Desktop() {
   for (int slot : {kDesktopSlot, kWatcherSlot, kClipboardSlot}) SignalGuard::CutOnCrash(slot, -1);
   parts_->queue.SetPlayedListener(nullptr);
   parts_->journal.reset();
+  parts_->clipboard->SetPasteReadListener(nullptr);
   // The watcher goes first: it lets go of its grab and of every key it pressed.
   parts_->watcher.reset();
   parts_->clipboard.reset();
@@ -218,10 +223,12 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
       vk == VK_INSERT && down && parts_->keys.IsDown(VK_SHIFT) && !parts_->keys.IsDown(VK_CONTROL);
   if (paste_keystroke) {
     parts_->clipboard->OfferClipboardAsPrimary();
+    parts_->paste_key_down = true;
     TraceStep("paste key queued");
   }
+  const bool ends_paste = vk == VK_INSERT && !down && parts_->paste_key_down.exchange(false);
   parts_->keys.Apply(KeySource::kInjected, vk, down);
-  parts_->queue.Push({vk, down});
+  parts_->queue.Push({vk, down, ends_paste});
 }
 
 void X11Desktop::KeyboardHookChanged(bool installed) { parts_->watcher->WatchKeys(installed); }
@@ -235,6 +242,8 @@ void X11Desktop::ApplicationActivated() {
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
   if (parts_->journal) parts_->journal->SetInstalled(installed);
+  // The text's keys are all queued by now (keybd_event's typing ends with its playback).
+  if (!installed) parts_->queue.Push({.vk = 0, .ends_text = true});
 }
 
 bool X11Desktop::IsWindow(HWND window) const {

@@ -14,6 +14,13 @@ namespace platform::x11 {
 struct InjectedKey {
   std::uint8_t vk = 0;
   bool down = true;
+  // The release of the paste keystroke's key: the keys after it wait until the target has
+  // read the selection, as a program on Windows has read the clipboard before it takes its
+  // next key.
+  bool ends_paste = false;
+  // No key: the program's text ends here (its playback is over), so the burst need not wait
+  // for more.
+  bool ends_text = false;
 };
 
 class InjectionQueue {

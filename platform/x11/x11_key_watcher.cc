@@ -69,6 +69,11 @@ void KeyWatcher::SetJournalPlaying(bool playing) {
   if (journal_playing_.exchange(playing) != playing) Wake();
 }
 
+void KeyWatcher::PasteRead() {
+  ++pastes_read_;
+  Wake();
+}
+
 void KeyWatcher::Wake() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
@@ -431,8 +436,29 @@ void KeyWatcher::GrabWhenSettled() {
 }
 
 void KeyWatcher::PlayQueued() {
-  const std::vector<InjectedKey> keys = queue_.TakeAll();
+  if (WaitingForPasteRead()) return;
+  std::vector<InjectedKey> keys = std::move(after_paste_);
+  after_paste_.clear();
+  for (const InjectedKey& key : queue_.TakeAll()) keys.push_back(key);
   if (keys.empty()) return;
+  const std::size_t taken = keys.size();
+  // The keys after a paste keystroke are played once the target has the pasted text.
+  const auto paste_end =
+      std::find_if(keys.begin(), keys.end(), [](const InjectedKey& key) { return key.ends_paste; });
+  const bool ends_paste = paste_end != keys.end();
+  if (ends_paste) {
+    after_paste_.assign(paste_end + 1, keys.end());
+    keys.erase(paste_end + 1, keys.end());
+  }
+  const std::size_t consumed = taken - after_paste_.size();
+  // The end of the text ends the burst, unless more keys came behind it.
+  const bool text_ended = !ends_paste && keys.back().ends_text;
+  std::erase_if(keys, [](const InjectedKey& key) { return key.ends_text; });
+  if (keys.empty()) {
+    queue_.Played(consumed);
+    if (text_ended && playing_ && !journal_playing_ && queue_.empty()) PauseBurst();
+    return;
+  }
   if (!playing_) {
     if (journal_playing_) {
       // A journal plays for long, its events one at a time: the grab stays, and the user's
@@ -452,8 +478,38 @@ void KeyWatcher::PlayQueued() {
   }
   burst_.Play(keys);
   if (TracingSteps()) TraceStep("keys played: " + std::to_string(keys.size()));
-  queue_.Played(keys.size());
+  queue_.Played(consumed);
   burst_end_ = Clock::now() + kBurstSettleTime;
+  if (ends_paste) {
+    AwaitPasteRead();
+  } else if (text_ended && !journal_playing_ && queue_.empty()) {
+    PauseBurst();
+  }
+}
+
+void KeyWatcher::AwaitPasteRead() {
+  burst_.Pause();  // the target has the paste key
+  pastes_read_before_ = pastes_read_;
+  // The target asks for the selection and reads it through the server: its requests must
+  // not wait for the burst's end. The user's keyboards stay held, their keys after the text.
+  if (server_grabbed_) ReleaseServer();
+  paste_read_due_ = Clock::now() + kPasteReadTime;
+}
+
+bool KeyWatcher::WaitingForPasteRead() {
+  if (!paste_read_due_) return false;
+  if (pastes_read_ == pastes_read_before_ && Clock::now() < *paste_read_due_) return true;
+  paste_read_due_.reset();
+  // Paused meanwhile (the program was stopped): the next keys make a burst of their own.
+  if (!playing_) return false;
+  if (after_paste_.empty() && queue_.empty() && !journal_playing_) {
+    // The text ended with the paste: its burst is over now that the target has it.
+    PauseBurst();
+    return true;
+  }
+  // The rest of the text is one piece again.
+  if (!journal_playing_) TakeServer();
+  return false;
 }
 
 void KeyWatcher::TakeServer() {
@@ -552,7 +608,8 @@ void KeyWatcher::LetGoOfKeysGivenBack() {
 
 void KeyWatcher::CheckTimers() {
   const Clock::time_point now = Clock::now();
-  if (playing_ && !journal_playing_ && queue_.empty() && burst_end_ && now >= *burst_end_) {
+  if (playing_ && !journal_playing_ && !paste_read_due_ && after_paste_.empty() && queue_.empty() &&
+      burst_end_ && now >= *burst_end_) {
     PauseBurst();
   }
   if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
@@ -608,7 +665,7 @@ int KeyWatcher::PollTimeout() const {
   const auto take = [&next](const std::optional<Clock::time_point>& due) {
     if (due && (!next || *due < *next)) next = due;
   };
-  if (playing_ && !journal_playing_) take(burst_end_);
+  if (playing_ && !journal_playing_) take(paste_read_due_ ? paste_read_due_ : burst_end_);
   if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
   take(regrab_at_);
