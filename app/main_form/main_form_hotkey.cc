@@ -126,7 +126,15 @@ platform::LRESULT TMainForm::HandleHookKey(engine::KeyCode code, unsigned kind,
   } else if (kind == engine::kHookKeyUp) {
     link_.OnKeyUp(code);
   } else {
+    // A key the link library took may end in a replacement handed over on the clipboard:
+    // what the user had there is kept first, to come back after the paste.
+    std::unique_ptr<platform::ClipboardContents> users;
+    if (link_.HasCallback(engine::LinkCallback::kOnHotKeyUp) && IndexOfKeyList(code) < 0 &&
+        FindFileShortcut(code) == nullptr) {
+      users = platform::TheClipboard().Keep();
+    }
     link_answer = link_.OnHotKeyUp(Handle(), code);
+    users_clipboard_ = link_answer == engine::kHotKeyUpTypeClipboard ? std::move(users) : nullptr;
   }
   // 2. Which of the program's keys it is.
   bool file_shortcut = false;

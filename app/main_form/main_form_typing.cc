@@ -131,6 +131,7 @@ void TMainForm::EndTransferUntyped() {
   // As after a transfer: the prefix and suffix are used up, the focus goes back.
   PrefixStream.Clear();
   SuffixStream.Clear();
+  users_clipboard_.reset();
   HideBtnClick();
 }
 
@@ -168,6 +169,7 @@ void TMainForm::Timer1Timer() {
         // Minimising returns the focus to the target (ApplicationMinimize).
         MinimizeApplication();
       }
+      platform::TraceStep("typing timer: focus returned");
       break;
     case 2: {
       const std::int16_t state = hook_.HookGetFSMState();
@@ -212,6 +214,7 @@ void TMainForm::TransferText(platform::EditControl& memo) {
     ~UseUp() {
       form.PrefixStream.Clear();
       form.SuffixStream.Clear();
+      form.users_clipboard_.reset();
     }
   } use_up{*this};
   if (TargetWindow == platform::kNoWindow) return;
@@ -242,8 +245,10 @@ void TMainForm::TransferText(platform::EditControl& memo) {
 
 void TMainForm::PutTextForPaste(const std::string& text) {
   platform::Clipboard& clipboard = platform::TheClipboard();
-  // What the user had on the clipboard comes back once the target has taken the paste.
-  std::unique_ptr<platform::ClipboardContents> users = clipboard.Keep();
+  // What the user had on the clipboard comes back once the target has taken the paste: kept
+  // now, or before a link library put this text there.
+  std::unique_ptr<platform::ClipboardContents> users =
+      users_clipboard_ ? std::move(users_clipboard_) : clipboard.Keep();
   platform::TMemoryStream stream(text + std::string(1, '\0'));
   engine::StreamToClipboardText(stream);
   clipboard.GiveBackAfterPaste(std::move(users));
