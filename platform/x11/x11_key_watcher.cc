@@ -19,6 +19,11 @@
 #include "platform/x11/x11_signals.h"
 
 namespace platform::x11 {
+namespace {
+
+bool IsModifierKey(std::uint8_t vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+}  // namespace
 
 std::unique_ptr<KeyWatcher> KeyWatcher::Start(const char* display_name, KeyState& keys,
                                               X11KeyboardLayout& layout, InjectionQueue& queue,
@@ -52,6 +57,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       keymap_rows_(display_),
       raw_keys_(display_, connection_->root()),
       keyboards_(display_),
+      xtest_keyboards_(display_, IsXTestKeyboard),
       user_keys_(keys, layout),
       spares_(display_),
       burst_(display_, spares_, [this] { AwaitKeymapNotice(); }),
@@ -443,9 +449,15 @@ void KeyWatcher::PlayQueued() {
   if (keys.empty()) return;
   const std::size_t taken = keys.size();
   // The keys after a paste keystroke are played once the target has the pasted text.
-  const auto paste_end =
+  auto paste_end =
       std::find_if(keys.begin(), keys.end(), [](const InjectedKey& key) { return key.ends_paste; });
   const bool ends_paste = paste_end != keys.end();
+  // The paste keystroke's modifiers are let go before the wait: no key of ours stays down
+  // while the target reads.
+  while (ends_paste && paste_end + 1 != keys.end() && !paste_end[1].down &&
+         IsModifierKey(paste_end[1].vk)) {
+    ++paste_end;
+  }
   if (ends_paste) {
     after_paste_.assign(paste_end + 1, keys.end());
     keys.erase(paste_end + 1, keys.end());
@@ -489,6 +501,9 @@ void KeyWatcher::PlayQueued() {
 
 void KeyWatcher::AwaitPasteRead() {
   burst_.Pause();  // the target has the paste key
+  // Another client's XTest keys (the user's, typed by a tool) would reach the target now,
+  // inside the text: they come here and follow it, as the hands' keys do.
+  xtest_keyboards_.Hold();
   pastes_read_before_ = pastes_read_;
   // The target asks for the selection and reads it through the server: its requests must
   // not wait for the burst's end. The user's keyboards stay held, their keys after the text.
@@ -500,6 +515,8 @@ bool KeyWatcher::WaitingForPasteRead() {
   if (!paste_read_due_) return false;
   if (pastes_read_ == pastes_read_before_ && Clock::now() < *paste_read_due_) return true;
   paste_read_due_.reset();
+  // Our own keys go that way again.
+  LetGoOfXTestKeyboards();
   // Paused meanwhile (the program was stopped): the next keys make a burst of their own.
   if (!playing_) return false;
   if (after_paste_.empty() && queue_.empty() && !journal_playing_) {
@@ -561,7 +578,14 @@ void KeyWatcher::LetGoOfKeyboards() {
   if (!held_back_.empty()) SendHeldBackKeys();
 }
 
+void KeyWatcher::LetGoOfXTestKeyboards() {
+  if (xtest_keyboards_.devices().empty()) return;
+  xtest_keyboards_.LetGo();
+  ProcessEvents();  // the keys they gave are held back now
+}
+
 void KeyWatcher::PauseBurst() {
+  LetGoOfXTestKeyboards();
   burst_.Pause();
   if (server_grabbed_) ReleaseServer();
   TraceStep("burst paused, server free");

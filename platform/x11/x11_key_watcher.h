@@ -116,6 +116,7 @@ class KeyWatcher {
   void AwaitPasteRead();
   // Whether the keys after a paste still wait; once the wait is over, the burst goes on.
   bool WaitingForPasteRead();
+  void LetGoOfXTestKeyboards();
   // A burst of keybd_event's keys is one piece: the server is ours, and the user's keyboards
   // are held, until the burst pauses.
   void TakeServer();
@@ -163,6 +164,9 @@ class KeyWatcher {
   KeymapRows keymap_rows_;
   RawKeys raw_keys_;
   HeldKeyboards keyboards_;
+  // While the keys after a paste wait: other clients' XTest keys come here too, to follow
+  // the text.
+  HeldKeyboards xtest_keyboards_;
   UserKeys user_keys_;
   SpareKeycodes spares_;
   InjectionBurst burst_;
