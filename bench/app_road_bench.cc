@@ -14,8 +14,11 @@
 //   the keyword box.
 // - Enter to the last byte: from Enter in the keyword box to the last byte of a 1,000-character
 //   entry in the terminal's file, pasted (UseClipboard=1) and typed (UseClipboard=0), each
-//   checked byte for byte.
-// Each is repeated; the median and the worst run are printed with the aim.
+//   checked byte for byte; and to the first byte.
+// Each is repeated; the median and the worst run are printed with the aim. Then the steps of
+// the median run of each road, as the program traces them (QM_TRACE_FILE) among the
+// benchmark's own: Enter released, the text on the clipboard, the paste key played, the
+// terminal's request for the selection, the bytes sent, the first and the last byte.
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -34,6 +37,7 @@
 #include "bench/app_program_folder.h"
 #include "bench/poll_until.h"
 #include "bench/stall_watchdog.h"
+#include "bench/step_trace.h"
 #include "bench/timing_summary.h"
 #include "bench/x_focus.h"
 #include "bench/x_shown_window_watch.h"
@@ -54,7 +58,7 @@ using namespace std::chrono_literals;
 
 constexpr int kDefaultEntries = 10000;
 constexpr int kStartRuns = 7;
-constexpr int kTypingRuns = 7;  // for each road of the text
+constexpr int kTypingRuns = 12;  // for each road of the text
 constexpr std::string_view kMainCaption = "Quillmark 5 - ";
 // Until the program has read its pages and its memory has settled.
 constexpr auto kSettle = 1500ms;
@@ -116,12 +120,19 @@ class ProgramFocus {
   bool last_is_program_ = false;
 };
 
+// One road's runs: Enter to the first and to the last byte, and each run's steps.
+struct RoadRuns {
+  std::vector<double> first_ms;
+  std::vector<double> last_ms;
+  std::vector<std::vector<app_bench::TracedStep>> steps;
+};
+
 struct Measurements {
   std::vector<double> start_ms;
   std::vector<double> resident_mb;
   std::vector<double> hot_key_ms;
-  std::vector<double> paste_ms;
-  std::vector<double> keystrokes_ms;
+  RoadRuns paste;
+  RoadRuns keystrokes;
   int failures = 0;
 };
 
@@ -130,6 +141,7 @@ struct Bench {
   const app_bench::ProgramFolder& folder;
   Display* display;
   app_bench::StallWatchdog& watchdog;
+  app_bench::StepTrace& trace;
   Measurements figures;
 };
 
@@ -165,9 +177,9 @@ bool FocusOn(Display* display, Window window) {
 }
 
 // One expansion: F10 in the terminal, the keyword, Enter; the figures of the hot key and of
-// Enter to the last byte are added.
+// Enter to the first and the last byte are added, with the run's steps.
 void ExpandOnce(Display* display, pid_t pid, const app_bench::XtermFileTarget& terminal,
-                std::vector<double>& enter_ms, Measurements& figures) {
+                app_bench::StepTrace& trace, RoadRuns& road, Measurements& figures) {
   if (!FocusOn(display, terminal.window())) return Fail(figures, "the terminal got no focus");
   std::this_thread::sleep_for(kStepPause);
 
@@ -186,15 +198,20 @@ void ExpandOnce(Display* display, pid_t pid, const app_bench::XtermFileTarget& t
 
   const std::string text = app_bench::ThousandText();
   const std::size_t before = terminal.Size();
+  trace.TakeNew();  // the steps before Enter are not this run's
   const Clock::time_point entered = Clock::now();
   app_bench::PressKey(display, XK_Return);
   app_bench::ReleaseKey(display, XK_Return);
-  const auto arrived = PollUntil([&] { return terminal.Size() >= before + text.size(); }, 20s);
-  if (!arrived) {
+  const Clock::time_point enter_released = Clock::now();
+  const auto first = PollUntil([&] { return terminal.Size() > before; }, 20s, 50us);
+  const auto arrived =
+      PollUntil([&] { return terminal.Size() >= before + text.size(); }, 20s, 50us);
+  if (!first || !arrived) {
     return Fail(figures, "only " + std::to_string(terminal.Size() - before) + " of " +
                              std::to_string(text.size()) + " bytes arrived");
   }
-  enter_ms.push_back(Milliseconds(*arrived - entered));
+  road.first_ms.push_back(Milliseconds(*first - entered));
+  road.last_ms.push_back(Milliseconds(*arrived - entered));
 
   // A moment more, so that bytes beyond those expected would show.
   std::this_thread::sleep_for(100ms);
@@ -206,6 +223,12 @@ void ExpandOnce(Display* display, pid_t pid, const app_bench::XtermFileTarget& t
   if (!PollUntil([&] { return app_bench::FocusedWindow(display) == terminal.window(); }, 5s, 1ms)) {
     Fail(figures, "the focus did not return to the terminal");
   }
+  std::vector<app_bench::TracedStep> steps = trace.TakeNew();
+  steps.push_back({entered, "bench: Enter pressed"});
+  steps.push_back({enter_released, "bench: Enter released"});
+  steps.push_back({*first, "bench: first byte in the terminal's file"});
+  steps.push_back({*arrived, "bench: last byte in the terminal's file"});
+  road.steps.push_back(std::move(steps));
 }
 
 void MeasureRoad(Bench& bench, bool use_clipboard) {
@@ -217,11 +240,24 @@ void MeasureRoad(Bench& bench, bool use_clipboard) {
   std::this_thread::sleep_for(kSettle);
   const app_bench::XtermFileTarget terminal(bench.folder.work(), road);
   Measurements& figures = bench.figures;
-  std::vector<double>& enter_ms = use_clipboard ? figures.paste_ms : figures.keystrokes_ms;
+  RoadRuns& runs = use_clipboard ? figures.paste : figures.keystrokes;
   for (int run = 0; run < kTypingRuns; ++run) {
     bench.watchdog.Step(road + " run " + std::to_string(run + 1));
-    ExpandOnce(bench.display, started->process->pid(), terminal, enter_ms, figures);
+    ExpandOnce(bench.display, started->process->pid(), terminal, bench.trace, runs, figures);
   }
+}
+
+// The steps of the run whose last byte came at the median.
+void PrintMedianSteps(const char* road, const RoadRuns& runs) {
+  if (runs.steps.empty()) return;
+  std::vector<std::size_t> order(runs.last_ms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return runs.last_ms[a] < runs.last_ms[b]; });
+  const std::size_t median = order[order.size() / 2];
+  std::printf("  steps of the median run, %s (%.1f ms), from Enter pressed:\n", road,
+              runs.last_ms[median]);
+  app_bench::PrintSteps(runs.steps[median], "    ");
 }
 
 struct Row {
@@ -240,8 +276,10 @@ void PrintTable(const Measurements& figures, bool window_manager, int entries,
       {"start-up to main window shown", &figures.start_ms, "ms", 500},
       {"resident memory after start-up (VmRSS)", &figures.resident_mb, "MB", 80},
       {"F10 release to keyword box focused", &figures.hot_key_ms, "ms", 100},
-      {"Enter to last byte, paste (UseClipboard=1)", &figures.paste_ms, "ms", 200},
-      {"Enter to last byte, keys (UseClipboard=0)", &figures.keystrokes_ms, "ms", 200},
+      {"Enter to first byte, paste (UseClipboard=1)", &figures.paste.first_ms, "ms", 10},
+      {"Enter to last byte, paste (UseClipboard=1)", &figures.paste.last_ms, "ms", 10},
+      {"Enter to first byte, keys (UseClipboard=0)", &figures.keystrokes.first_ms, "ms", 15},
+      {"Enter to last byte, keys (UseClipboard=0)", &figures.keystrokes.last_ms, "ms", 15},
   };
   std::printf("  %-44s %5s %12s %12s %10s  %s\n", "measure", "runs", "median", "worst", "aim",
               "median within aim");
@@ -256,6 +294,8 @@ void PrintTable(const Measurements& figures, bool window_manager, int entries,
                 summary.median, row.unit, summary.worst, row.unit, row.aim, row.unit,
                 summary.median < row.aim ? "yes" : "NO");
   }
+  PrintMedianSteps("paste", figures.paste);
+  PrintMedianSteps("keys", figures.keystrokes);
   if (figures.failures > 0) std::printf("  %d runs FAILED (see stderr)\n", figures.failures);
 }
 
@@ -285,7 +325,8 @@ int RunBench(const std::string& program) {
   const int entries = DictionaryEntries();
   // One of them is the thousand-character entry.
   const app_bench::ProgramFolder folder(program, entries - 1);
-  Bench bench{folder, display, watchdog, {}};
+  app_bench::StepTrace trace(folder.work());
+  Bench bench{folder, display, watchdog, trace, {}};
   MeasureStartUps(bench);
   MeasureRoad(bench, true);
   MeasureRoad(bench, false);

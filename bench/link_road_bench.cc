@@ -7,12 +7,15 @@
 //
 // - Space to the last byte: from the release of the Space that ends a keyword to the last
 //   byte of its 200-character replacement in the terminal, pasted (UseClipboard=1) and typed
-//   (UseClipboard=0); 20 runs each, median and worst.
+//   (UseClipboard=0); 20 runs each, median and worst, every run's bytes checked in order (the
+//   Space after the text). The steps of the median paste as the program traces them
+//   (QM_TRACE_FILE): the selection request, the bytes sent, the target's read.
 // - The delay of an ordinary key: from the X server taking the press to the terminal getting
 //   it, over 1,000 presses, with AutoReplace on and off in one run; median and 99th percentile.
 #include <X11/keysym.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 
 #include "bench/app_bench_dictionary.h"
 #include "bench/poll_until.h"
+#include "bench/step_trace.h"
 #include "bench/timing_summary.h"
 #include "bench/x11_key_delay_probe.h"
 #include "bench/x_focus.h"
@@ -123,6 +127,7 @@ bool FocusOn(Display* display, Window window) {
 
 struct Figures {
   std::vector<double> paste_ms;
+  std::vector<std::vector<app_bench::TracedStep>> paste_steps;
   std::vector<double> keys_ms;
   platform::x11::testing::DelayFigures delay_on;
   platform::x11::testing::DelayFigures delay_off;
@@ -142,14 +147,16 @@ std::unique_ptr<Program> Start(const LinkProgramFolder& folder) {
 }
 
 // The keyword typed, then Space: from the Space's release to the last byte of the text.
-void MeasureReplacements(Display* display, const LinkProgramFolder& folder, bool use_clipboard,
-                         Figures& figures) {
+void MeasureReplacements(Display* display, const LinkProgramFolder& folder,
+                         app_bench::StepTrace& trace, bool use_clipboard, Figures& figures) {
   folder.WriteSettings(true, use_clipboard);
   const auto program = Start(folder);
   const app_bench::XtermFileTarget terminal(folder.work(), use_clipboard ? "paste" : "keys");
   std::vector<double>& runs = use_clipboard ? figures.paste_ms : figures.keys_ms;
   // The keyword, three erasing backspaces (DEL in a raw terminal), the text and the Space.
-  const std::size_t bytes = kKeyword.size() * 2 + ReplacementText().size() + 1;
+  const std::string expected =
+      std::string(kKeyword) + std::string(kKeyword.size(), '\x7f') + ReplacementText() + " ";
+  const std::size_t bytes = expected.size();
   for (int run = 0; run < kReplacementRuns; ++run) {
     if (!FocusOn(display, terminal.window())) return Fail(figures, "the terminal got no focus");
     std::this_thread::sleep_for(kStepPause);
@@ -158,9 +165,10 @@ void MeasureReplacements(Display* display, const LinkProgramFolder& folder, bool
     std::this_thread::sleep_for(kKeyPause);
     app_bench::PressKey(display, XK_space);
     std::this_thread::sleep_for(kKeyPause);
+    trace.TakeNew();
     const Clock::time_point released = Clock::now();
     app_bench::ReleaseKey(display, XK_space);
-    const auto arrived = PollUntil([&] { return terminal.Size() >= before + bytes; }, 10s);
+    const auto arrived = PollUntil([&] { return terminal.Size() >= before + bytes; }, 10s, 50us);
     if (!arrived) {
       Fail(figures, std::to_string(terminal.Size() - before) + " of " + std::to_string(bytes) +
                         " bytes arrived");
@@ -168,7 +176,18 @@ void MeasureReplacements(Display* display, const LinkProgramFolder& folder, bool
     }
     runs.push_back(Milliseconds(*arrived - released));
     std::this_thread::sleep_for(kStepPause);
-    if (terminal.Size() != before + bytes) Fail(figures, "more bytes arrived than expected");
+    const std::string contents = terminal.Contents();
+    if (contents.size() != before + bytes) {
+      Fail(figures, "more bytes arrived than expected");
+    } else if (contents.compare(before, bytes, expected) != 0) {
+      Fail(figures, "the bytes arrived out of order: " + contents.substr(before));
+    }
+    if (use_clipboard) {
+      std::vector<app_bench::TracedStep> steps = trace.TakeNew();
+      steps.push_back({released, "bench: Space released"});
+      steps.push_back({*arrived, "bench: last byte in the terminal's file"});
+      figures.paste_steps.push_back(std::move(steps));
+    }
   }
 }
 
@@ -202,8 +221,24 @@ void PrintFigures(const Figures& figures, Display* display) {
        {std::pair{"Space release to last byte, paste (200 chars)", &figures.paste_ms},
         std::pair{"Space release to last byte, keys (200 chars)", &figures.keys_ms}}) {
     const app_bench::Summary summary = app_bench::Summarize(*values);
-    std::printf("  %-48s runs %3zu  median %7.1f ms  worst %7.1f ms  (aim 100 ms)\n", what,
-                summary.runs, summary.median, summary.worst);
+    std::printf("  %-48s runs %3zu  median %7.1f ms  worst %7.1f ms  (aim 100 ms)  %s\n", what,
+                summary.runs, summary.median, summary.worst,
+                summary.runs == 0      ? "NOT MEASURED"
+                : summary.median < 100 ? "within aim"
+                                       : "NOT within aim");
+  }
+  if (!figures.paste_steps.empty()) {
+    // The run whose last byte came at the median.
+    std::size_t median = 0;
+    std::vector<double> sorted = figures.paste_ms;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < figures.paste_ms.size(); ++i) {
+      if (figures.paste_ms[i] == sorted[sorted.size() / 2]) median = i;
+    }
+    if (median < figures.paste_steps.size()) {
+      std::printf("  steps of the median paste (%.1f ms):\n", figures.paste_ms[median]);
+      app_bench::PrintSteps(figures.paste_steps[median], "    ");
+    }
   }
   std::printf("  %-48s keys %4zu  median %7.3f ms  p99 %7.3f ms\n", "key delay, AutoReplace off",
               figures.delay_off.keys, figures.delay_off.median, figures.delay_off.p99);
@@ -225,8 +260,9 @@ int RunBench(const std::string& program) {
   setenv("LC_ALL", "C", 1);
   const LinkProgramFolder folder(program);
   Figures figures;
-  MeasureReplacements(display, folder, true, figures);
-  MeasureReplacements(display, folder, false, figures);
+  app_bench::StepTrace trace(folder.work());
+  MeasureReplacements(display, folder, trace, true, figures);
+  MeasureReplacements(display, folder, trace, false, figures);
   figures.delay_off = MeasureKeyDelay(display, folder, false, figures);
   figures.delay_on = MeasureKeyDelay(display, folder, true, figures);
   PrintFigures(figures, display);

@@ -30,6 +30,7 @@
 #include "engine/dictionary_list.h"
 #include "engine/hook_library.h"
 #include "engine/key_names.h"
+#include "platform/clipboard.h"
 #include "platform/date_time.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
@@ -583,6 +584,9 @@ class TMainForm : public QMainWindow,
   // Key downs the program took as triggers, and their count when the typing timer started.
   std::uint32_t trigger_count_ = 0;
   std::uint32_t typing_trigger_ = 0;
+  // What the user had on the clipboard before a link library put its replacement there: it
+  // comes back after the paste of that replacement (kept until the transfer that follows).
+  std::unique_ptr<platform::ClipboardContents> users_clipboard_;
   // Dialogs of the program open over the hidden main window (HiddenWhileDialog).
   int program_dialogs_open_ = 0;
   // Another program got the focus while a dialog of the program was open, which kept the

@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
 #include "platform/keyboard_layout.h"
+#include "platform/trace_steps.h"
 
 namespace app {
 namespace {
@@ -125,7 +126,15 @@ platform::LRESULT TMainForm::HandleHookKey(engine::KeyCode code, unsigned kind,
   } else if (kind == engine::kHookKeyUp) {
     link_.OnKeyUp(code);
   } else {
+    // A key the link library took may end in a replacement handed over on the clipboard:
+    // what the user had there is kept first, to come back after the paste.
+    std::unique_ptr<platform::ClipboardContents> users;
+    if (link_.HasCallback(engine::LinkCallback::kOnHotKeyUp) && IndexOfKeyList(code) < 0 &&
+        FindFileShortcut(code) == nullptr) {
+      users = platform::TheClipboard().Keep();
+    }
     link_answer = link_.OnHotKeyUp(Handle(), code);
+    users_clipboard_ = link_answer == engine::kHotKeyUpTypeClipboard ? std::move(users) : nullptr;
   }
   // 2. Which of the program's keys it is.
   bool file_shortcut = false;
@@ -224,7 +233,10 @@ void TMainForm::ShowKeywordBox() {
   hook_.HookSetFSMState(hook_library::FSM_QUIET);
 }
 
-void TMainForm::UMStartPlayback() { hook_.HookInstallPlayBackFunc(); }
+void TMainForm::UMStartPlayback() {
+  platform::TraceStep("target focused: typing starts");
+  hook_.HookInstallPlayBackFunc();
+}
 
 platform::LRESULT TMainForm::UMJammedKeyDown(engine::KeyCode code) {
   return link_.OnJammedKeyDown(code);

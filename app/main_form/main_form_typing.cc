@@ -15,6 +15,7 @@
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
+#include "platform/trace_steps.h"
 
 namespace app {
 namespace {
@@ -130,10 +131,12 @@ void TMainForm::EndTransferUntyped() {
   // As after a transfer: the prefix and suffix are used up, the focus goes back.
   PrefixStream.Clear();
   SuffixStream.Clear();
+  users_clipboard_.reset();
   HideBtnClick();
 }
 
 void TMainForm::StartTyping() {
+  platform::TraceStep("typing timer started");
   typing_trigger_ = trigger_count_;
   TypingState = 0;
   Timer1.start();
@@ -166,6 +169,7 @@ void TMainForm::Timer1Timer() {
         // Minimising returns the focus to the target (ApplicationMinimize).
         MinimizeApplication();
       }
+      platform::TraceStep("typing timer: focus returned");
       break;
     case 2: {
       const std::int16_t state = hook_.HookGetFSMState();
@@ -185,6 +189,7 @@ void TMainForm::Timer1Timer() {
       if (state == hook_library::FSM_TYPING || state == hook_library::FSM_ENDTYPING) {
         TypingState = 2;
       } else {
+        platform::TraceStep("typing timer: typing done");
         link_.OnTransferDone();
         SetTopmost(*this, false);
         if (BeepAfterInsert) platform::MessageBeep(kDefaultBeep);
@@ -209,6 +214,7 @@ void TMainForm::TransferText(platform::EditControl& memo) {
     ~UseUp() {
       form.PrefixStream.Clear();
       form.SuffixStream.Clear();
+      form.users_clipboard_.reset();
     }
   } use_up{*this};
   if (TargetWindow == platform::kNoWindow) return;
@@ -232,17 +238,21 @@ void TMainForm::TransferText(platform::EditControl& memo) {
   // Cut, if the user agreed, where the hook library's buffer would cut it, at a whole line
   // or key.
   transfer.output.resize(FittingLengthOfExpandedText(transfer.output, kHookTextSize));
+  platform::TraceStep("text handed to the hook library");
   hook_.HookDisplayText(transfer.output, IsApplicationActive() ? TargetWindow : platform::kNoWindow,
                         hook_library::FSM_LISTEN, TypingDelay);
 }
 
 void TMainForm::PutTextForPaste(const std::string& text) {
   platform::Clipboard& clipboard = platform::TheClipboard();
-  // What the user had on the clipboard comes back once the target has taken the paste.
-  std::unique_ptr<platform::ClipboardContents> users = clipboard.Keep();
+  // What the user had on the clipboard comes back once the target has taken the paste: kept
+  // now, or before a link library put this text there.
+  std::unique_ptr<platform::ClipboardContents> users =
+      users_clipboard_ ? std::move(users_clipboard_) : clipboard.Keep();
   platform::TMemoryStream stream(text + std::string(1, '\0'));
   engine::StreamToClipboardText(stream);
   clipboard.GiveBackAfterPaste(std::move(users));
+  platform::TraceStep("text on the clipboard");
 }
 
 void TMainForm::SetClipboardCommand(engine::KeyCode code) {

@@ -4,6 +4,7 @@
 // registered by name travels as the X target of that name, its bytes unchanged.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,10 @@ class X11Clipboard : public Clipboard {
   // pastes the clipboard. Before the program types it, PRIMARY is made to hold the
   // clipboard's text, ours or another client's.
   void OfferClipboardAsPrimary();
+  // Runs on the selections' thread each time a client has read the text it asked for.
+  void SetPasteReadListener(std::function<void()> listener) {
+    selections_->SetPasteReadListener(std::move(listener));
+  }
 
   int connection_fd() const { return selections_->connection_fd(); }
 

@@ -11,6 +11,7 @@
 
 #include "platform/date_time.h"
 #include "platform/messages.h"
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_injection_queue.h"
@@ -57,6 +58,8 @@ struct X11Desktop::Parts {
   // The focus the focus watch last found, and whether it was one of this program's windows.
   std::atomic<HWND> seen_focus{kNoWindow};
   std::atomic<bool> focus_is_ours{false};
+  // The paste keystroke's Insert is down (injected); its release ends the paste.
+  std::atomic<bool> paste_key_down{false};
 };
 
 void X11Desktop::AnnounceFocus(Parts& parts) {
@@ -112,6 +115,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display_name) {
   std::unique_ptr<SelectionThread> selections = SelectionThread::Start(display_name);
   if (!parts->watcher || !selections) return nullptr;
   parts->clipboard = std::make_unique<X11Clipboard>(std::move(selections));
+  parts->clipboard->SetPasteReadListener(
+      [watcher = parts->watcher.get()] { watcher->PasteRead(); });
   parts->sink = KeySink::Start(display_name);
   SignalGuard::CutOnCrash(kDesktopSlot, parts->connection->fd());
   SignalGuard::CutOnCrash(kWatcherSlot, parts->watcher->connection_fd());
@@ -138,6 +143,7 @@ X11Desktop::~X11Desktop() {
   for (int slot : {kDesktopSlot, kWatcherSlot, kClipboardSlot}) SignalGuard::CutOnCrash(slot, -1);
   parts_->queue.SetPlayedListener(nullptr);
   parts_->journal.reset();
+  parts_->clipboard->SetPasteReadListener(nullptr);
   // The watcher goes first: it lets go of its grab and of every key it pressed.
   parts_->watcher.reset();
   parts_->clipboard.reset();
@@ -215,9 +221,14 @@ void X11Desktop::Inject(std::uint8_t vk, std::uint8_t scan, bool extended, bool 
   if (RunKeyboardHooks(HC_ACTION, vk, static_cast<LPARAM>(data)) != 0) return;
   const bool paste_keystroke =
       vk == VK_INSERT && down && parts_->keys.IsDown(VK_SHIFT) && !parts_->keys.IsDown(VK_CONTROL);
-  if (paste_keystroke) parts_->clipboard->OfferClipboardAsPrimary();
+  if (paste_keystroke) {
+    parts_->clipboard->OfferClipboardAsPrimary();
+    parts_->paste_key_down = true;
+    TraceStep("paste key queued");
+  }
+  const bool ends_paste = vk == VK_INSERT && !down && parts_->paste_key_down.exchange(false);
   parts_->keys.Apply(KeySource::kInjected, vk, down);
-  parts_->queue.Push({vk, down});
+  parts_->queue.Push({vk, down, ends_paste});
 }
 
 void X11Desktop::KeyboardHookChanged(bool installed) { parts_->watcher->WatchKeys(installed); }
@@ -234,10 +245,11 @@ void X11Desktop::ApplicationActivated() {
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
-  // Both builds of the hook library remove the hook once the last key of a text is handed
-  // over: the keyboard need not wait for more before it lets the target have the server.
-  if (!installed) parts_->queue.MarkTextEnd();
   if (parts_->journal) parts_->journal->SetInstalled(installed);
+  // Both builds of the hook library remove the hook once the last key of a text is handed
+  // over, so the text's keys are all queued by now: the keyboard need not wait for more
+  // before it lets the target have the server.
+  if (!installed) parts_->queue.Push({.vk = 0, .ends_text = true});
 }
 
 bool X11Desktop::IsWindow(HWND window) const {

@@ -6,7 +6,8 @@
 
 namespace platform::x11 {
 
-HeldKeyboards::HeldKeyboards(Display* display) : display_(display) {
+HeldKeyboards::HeldKeyboards(Display* display, bool (*takes)(const XIDeviceInfo&))
+    : display_(display), takes_(takes) {
   int event = 0;
   int error = 0;
   if (!XQueryExtension(display, "XInputExtension", &opcode_, &event, &error)) opcode_ = 0;
@@ -17,7 +18,7 @@ const std::vector<int>& HeldKeyboards::Hold() {
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(bits, XI_KeyPress);
   XISetMask(bits, XI_KeyRelease);
-  for (const int device : KeyboardDevices(display_, IsHandKeyboard)) {
+  for (const int device : KeyboardDevices(display_, takes_)) {
     XIEventMask mask{device, static_cast<int>(sizeof bits), bits};
     // Both modes asynchronous: the keyboard goes on, its events come here.
     if (XIGrabDevice(display_, device, DefaultRootWindow(display_), CurrentTime, None,

@@ -2,7 +2,8 @@
 // grabs while a burst of the program's keys plays: the server then gives their keys to the
 // key watcher, not to the program with the focus, so that none lands inside the text; the
 // watcher types them after the burst. XTest's keyboards stay free, as the burst's own keys
-// go that way. A keyboard some other client holds already is left alone.
+// go that way (while none of them plays, XTest's keyboards may be held too). A keyboard some
+// other client holds already is left alone.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,13 +11,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/x11/x11_keyboard_devices.h"
 #include "platform/x11/x11_raw_keys.h"
 
 namespace platform::x11 {
 
 class HeldKeyboards {
  public:
-  explicit HeldKeyboards(Display* display);
+  // The keyboards it holds: those of the hands unless told.
+  explicit HeldKeyboards(Display* display, bool (*takes)(const XIDeviceInfo&) = IsHandKeyboard);
   ~HeldKeyboards() { LetGo(); }
   HeldKeyboards(const HeldKeyboards&) = delete;
   HeldKeyboards& operator=(const HeldKeyboards&) = delete;
@@ -32,6 +35,7 @@ class HeldKeyboards {
 
  private:
   Display* display_;
+  bool (*takes_)(const XIDeviceInfo&);
   int opcode_ = 0;
   std::vector<int> held_;
 };

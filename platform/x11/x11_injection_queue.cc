@@ -21,7 +21,6 @@ void InjectionQueue::Push(InjectedKey key) {
     was_empty = keys_.empty();
     keys_.push_back(key);
     ++in_flight_;
-    text_end_ = false;
   }
   if (was_empty) Wake();
 }
@@ -29,21 +28,6 @@ void InjectionQueue::Push(InjectedKey key) {
 void InjectionQueue::Wake() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
-}
-
-void InjectionQueue::MarkTextEnd() {
-  {
-    std::lock_guard lock(mutex_);
-    text_end_ = true;
-  }
-  Wake();
-}
-
-bool InjectionQueue::TakeTextEnd() {
-  std::lock_guard lock(mutex_);
-  if (!text_end_ || !keys_.empty()) return false;
-  text_end_ = false;
-  return true;
 }
 
 std::vector<InjectedKey> InjectionQueue::TakeAll() {

@@ -14,6 +14,13 @@ namespace platform::x11 {
 struct InjectedKey {
   std::uint8_t vk = 0;
   bool down = true;
+  // The release of the paste keystroke's key: the keys after it wait until the target has
+  // read the selection, as a program on Windows has read the clipboard before it takes its
+  // next key.
+  bool ends_paste = false;
+  // No key: the program's text ends here (its playback is over), so the burst need not wait
+  // for more.
+  bool ends_text = false;
 };
 
 class InjectionQueue {
@@ -33,12 +40,6 @@ class InjectionQueue {
   // watcher's thread.
   void Played(std::size_t count);
   void SetPlayedListener(std::function<void()> listener);
-  // The program has handed over the last key of its text (its journal-playback hook is gone):
-  // once the keys before are taken, the watcher waits for no more. A key pushed after the
-  // mark belongs to something new and clears it.
-  void MarkTextEnd();
-  // True once, when the mark is set and every key before it has been taken.
-  bool TakeTextEnd();
   // Readable while something is queued; the watcher polls it.
   int wake_fd() const { return wake_fd_; }
 
@@ -48,7 +49,6 @@ class InjectionQueue {
   mutable std::mutex mutex_;
   std::vector<InjectedKey> keys_;
   std::size_t in_flight_ = 0;
-  bool text_end_ = false;
   std::mutex listener_mutex_;
   std::function<void()> played_listener_;
   int wake_fd_;

@@ -13,11 +13,17 @@
 #include <future>
 
 #include "platform/hooks.h"
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_keymap_reader.h"
 #include "platform/x11/x11_keys_down.h"
 #include "platform/x11/x11_signals.h"
 
 namespace platform::x11 {
+namespace {
+
+bool IsModifierKey(std::uint8_t vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+}  // namespace
 
 std::unique_ptr<KeyWatcher> KeyWatcher::Start(const char* display_name, KeyState& keys,
                                               X11KeyboardLayout& layout, InjectionQueue& queue,
@@ -51,6 +57,7 @@ KeyWatcher::KeyWatcher(std::unique_ptr<Connection> connection, KeyState& keys,
       keymap_rows_(display_),
       raw_keys_(display_, connection_->root()),
       keyboards_(display_),
+      xtest_keyboards_(display_, IsXTestKeyboard),
       user_keys_(keys, layout),
       spares_(display_),
       burst_(display_, spares_, [this] { AwaitKeymapNotice(); }),
@@ -69,6 +76,11 @@ void KeyWatcher::SetJournalPace(JournalPace pace) {
   const bool paced = pace == JournalPace::kPaced;
   const bool paced_changed = journal_paced_.exchange(paced) != paced;
   if (journal_playing_.exchange(playing) != playing || paced_changed) Wake();
+}
+
+void KeyWatcher::PasteRead() {
+  ++pastes_read_;
+  Wake();
 }
 
 void KeyWatcher::Wake() {
@@ -441,8 +453,35 @@ void KeyWatcher::GrabWhenSettled() {
 }
 
 void KeyWatcher::PlayQueued() {
-  const std::vector<InjectedKey> keys = queue_.TakeAll();
+  if (WaitingForPasteRead()) return;
+  std::vector<InjectedKey> keys = std::move(after_paste_);
+  after_paste_.clear();
+  for (const InjectedKey& key : queue_.TakeAll()) keys.push_back(key);
   if (keys.empty()) return;
+  const std::size_t taken = keys.size();
+  // The keys after a paste keystroke are played once the target has the pasted text.
+  auto paste_end =
+      std::find_if(keys.begin(), keys.end(), [](const InjectedKey& key) { return key.ends_paste; });
+  const bool ends_paste = paste_end != keys.end();
+  // The paste keystroke's modifiers are let go before the wait: no key of ours stays down
+  // while the target reads.
+  while (ends_paste && paste_end + 1 != keys.end() && !paste_end[1].down &&
+         IsModifierKey(paste_end[1].vk)) {
+    ++paste_end;
+  }
+  if (ends_paste) {
+    after_paste_.assign(paste_end + 1, keys.end());
+    keys.erase(paste_end + 1, keys.end());
+  }
+  const std::size_t consumed = taken - after_paste_.size();
+  // The end of the text ends the burst, unless more keys came behind it.
+  const bool text_ended = !ends_paste && keys.back().ends_text;
+  std::erase_if(keys, [](const InjectedKey& key) { return key.ends_text; });
+  if (keys.empty()) {
+    queue_.Played(consumed);
+    if (text_ended && playing_ && !journal_playing_ && queue_.empty()) PauseBurst();
+    return;
+  }
   if (!playing_) {
     // The user's keys wait for the end of a journal, however it plays.
     if (journal_playing_) holding_ = true;
@@ -461,8 +500,46 @@ void KeyWatcher::PlayQueued() {
     playing_ = true;
   }
   burst_.Play(keys);
-  queue_.Played(keys.size());
+  if (TracingSteps()) TraceStep("keys played: " + std::to_string(keys.size()));
+  queue_.Played(consumed);
   burst_end_ = Clock::now() + kBurstSettleTime;
+  if (ends_paste) {
+    AwaitPasteRead();
+  } else if (text_ended && !journal_playing_ && queue_.empty()) {
+    PauseBurst();
+  }
+}
+
+void KeyWatcher::AwaitPasteRead() {
+  burst_.Pause();  // the target has the paste key
+  // Another client's XTest keys (the user's, typed by a tool) would reach the target now,
+  // inside the text: they come here and follow it, as the hands' keys do.
+  xtest_keyboards_.Hold();
+  pastes_read_before_ = pastes_read_;
+  // The target asks for the selection and reads it through the server: its requests must
+  // not wait for the burst's end. The user's keyboards stay held, their keys after the text.
+  server_held_before_paste_ = server_grabbed_;
+  if (server_grabbed_) ReleaseServer();
+  paste_read_due_ = Clock::now() + kPasteReadTime;
+}
+
+bool KeyWatcher::WaitingForPasteRead() {
+  if (!paste_read_due_) return false;
+  if (pastes_read_ == pastes_read_before_ && Clock::now() < *paste_read_due_) return true;
+  paste_read_due_.reset();
+  // Our own keys go that way again.
+  LetGoOfXTestKeyboards();
+  // Paused meanwhile (the program was stopped): the next keys make a burst of their own.
+  if (!playing_) return false;
+  if (after_paste_.empty() && queue_.empty() && !journal_playing_) {
+    // The text ended with the paste: its burst is over now that the target has it.
+    PauseBurst();
+    return true;
+  }
+  // The rest of the text is one piece again, as it was before the paste (a journal played
+  // key by key keeps going that way).
+  if (server_held_before_paste_) TakeServer();
+  return false;
 }
 
 void KeyWatcher::PlayJournalOneByOne() {
@@ -526,9 +603,17 @@ void KeyWatcher::LetGoOfKeyboards() {
   if (!held_back_.empty()) SendHeldBackKeys();
 }
 
+void KeyWatcher::LetGoOfXTestKeyboards() {
+  if (xtest_keyboards_.devices().empty()) return;
+  xtest_keyboards_.LetGo();
+  ProcessEvents();  // the keys they gave are held back now
+}
+
 void KeyWatcher::PauseBurst() {
+  LetGoOfXTestKeyboards();
   burst_.Pause();
   if (server_grabbed_) ReleaseServer();
+  TraceStep("burst paused, server free");
   if (holding_ || !held_back_.empty()) SendHeldBackKeys();
   if (!keyboards_.devices().empty()) LetGoOfKeyboards();
   ProcessEvents();  // the burst's own echoes are still told apart here
@@ -573,10 +658,13 @@ void KeyWatcher::LetGoOfKeysGivenBack() {
 void KeyWatcher::CheckTimers() {
   const Clock::time_point now = Clock::now();
   const bool settled = queue_.empty() && burst_end_ && now >= *burst_end_;
+  // A journal that stops feeding its keys gives the server back and plays on key by key.
   if (server_grabbed_ && journal_playing_ && queue_.empty() && (journal_paced_ || settled)) {
     PlayJournalOneByOne();
   }
-  if (playing_ && !journal_playing_ && (settled || queue_.TakeTextEnd())) PauseBurst();
+  if (playing_ && !journal_playing_ && !paste_read_due_ && after_paste_.empty() && settled) {
+    PauseBurst();
+  }
   if (!playing_ && release_due_ && now >= *release_due_) FinishBurst();
   if (!burst_.active() && spare_restore_ && now >= *spare_restore_) {
     spare_restore_.reset();
@@ -630,7 +718,11 @@ int KeyWatcher::PollTimeout() const {
   const auto take = [&next](const std::optional<Clock::time_point>& due) {
     if (due && (!next || *due < *next)) next = due;
   };
-  if (playing_ && (!journal_playing_ || server_grabbed_)) take(burst_end_);
+  if (playing_ && paste_read_due_) {
+    take(paste_read_due_);
+  } else if (playing_ && (!journal_playing_ || server_grabbed_)) {
+    take(burst_end_);
+  }
   if (!playing_) take(release_due_);
   if (!burst_.active()) take(spare_restore_);
   take(regrab_at_);

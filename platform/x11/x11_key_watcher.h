@@ -57,6 +57,9 @@ class KeyWatcher {
   // watcher sleeps at most meanwhile to find out that one is.
   static constexpr std::chrono::milliseconds kFocusWatchInterval{50};
   static constexpr std::chrono::milliseconds kLongestSleep{250};
+  // The keys after a paste keystroke wait at most this long for the target to read the
+  // selection (a program that does not paste at that key never does).
+  static constexpr std::chrono::milliseconds kPasteReadTime{500};
 
   // Looks at the focus and tells the focus hooks when it has changed; before_key when a key
   // press is about to go to the keyboard hooks.
@@ -82,6 +85,9 @@ class KeyWatcher {
   // flat out is played as keybd_event's bursts are, the server ours meanwhile; a paced one
   // (and one whose program stops feeding it for a moment) passes the grab one key at a time.
   void SetJournalPace(JournalPace pace);
+  // From any thread: a client has read the text on the selection (the keys after a paste
+  // keystroke may go on).
+  void PasteRead();
   int connection_fd() const { return connection_->fd(); }
 
  private:
@@ -112,6 +118,12 @@ class KeyWatcher {
   // Grabs again unless a burst, a stop or a recent keymap change stands in the way.
   void GrabWhenSettled();
   void PlayQueued();
+  // After the paste keystroke: the server is free for the target to fetch the selection,
+  // the user's keyboards stay held, and the burst's next keys wait for the read.
+  void AwaitPasteRead();
+  // Whether the keys after a paste still wait; once the wait is over, the burst goes on.
+  bool WaitingForPasteRead();
+  void LetGoOfXTestKeyboards();
   // A burst of keybd_event's keys is one piece: the server is ours, and the user's keyboards
   // are held, until the burst pauses.
   void TakeServer();
@@ -162,6 +174,9 @@ class KeyWatcher {
   KeymapRows keymap_rows_;
   RawKeys raw_keys_;
   HeldKeyboards keyboards_;
+  // While the keys after a paste wait: other clients' XTest keys come here too, to follow
+  // the text.
+  HeldKeyboards xtest_keyboards_;
   UserKeys user_keys_;
   SpareKeycodes spares_;
   InjectionBurst burst_;
@@ -192,6 +207,14 @@ class KeyWatcher {
   std::bitset<256> given_back_;       // LetGoOfKeysGivenBack
   bool playing_ = false;              // a burst is being played: our grab is lifted
   std::optional<Clock::time_point> burst_end_;
+  // While the keys after a paste keystroke wait: until when at most, the reads counted when
+  // the wait began, and the keys taken from the queue behind the paste.
+  std::optional<Clock::time_point> paste_read_due_;
+  std::atomic<std::uint64_t> pastes_read_{0};
+  std::uint64_t pastes_read_before_ = 0;
+  // Whether the burst held the server when it stopped for a paste's read: it takes it again.
+  bool server_held_before_paste_ = false;
+  std::vector<InjectedKey> after_paste_;
   std::optional<Clock::time_point> release_due_;
   std::optional<Clock::time_point> spare_restore_;
   std::optional<Clock::time_point> regrab_at_;

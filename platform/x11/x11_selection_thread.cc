@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/trace_steps.h"
 #include "platform/x11/x11_clipboard_text.h"
 #include "platform/x11/x11_errors.h"
 
@@ -92,6 +93,7 @@ void SelectionThread::Run() {
         give_back_.reset();
         TakeSelections(std::move(offer), true);
         ++given_back_;
+        TraceStep("clipboard given back");
       }
     }
     XFlush(display_);
@@ -116,13 +118,48 @@ void SelectionThread::ProcessEvents() {
 void SelectionThread::Handle(const XEvent& event) {
   if (event.type == SelectionRequest) {
     Serve(event.xselectionrequest);
+  } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+    OnPropertyDeleted(event.xproperty);
   } else if (event.type == SelectionClear) {
+    primary_as_clipboard_ = false;
     if (event.xselectionclear.selection == atoms_.clipboard) owns_clipboard_ = false;
     if (event.xselectionclear.selection == atoms_.primary) owns_primary_ = false;
     if (!owns_clipboard_ && !owns_primary_) offer_ = {};
     // Another client copied: what it put there stays.
     if (!owns_clipboard_) give_back_.reset();
   }
+}
+
+void SelectionThread::SetPasteReadListener(std::function<void()> listener) {
+  Call<bool>(
+      [this, listener = std::move(listener)]() mutable {
+        paste_read_ = std::move(listener);
+        return true;
+      },
+      false);
+}
+
+void SelectionThread::WatchRead(Window requestor, Atom property) {
+  // A client asks for one text at a time; one it never read is forgotten with its next.
+  std::erase_if(reads_due_, [&](const auto& due) { return due.first == requestor; });
+  constexpr std::size_t kMostWatched = 16;
+  if (reads_due_.size() >= kMostWatched) reads_due_.erase(reads_due_.begin());
+  // The requestor's window, not ours: its property changes come here too from now on.
+  XSelectInput(display_, requestor, PropertyChangeMask);
+  reads_due_.emplace_back(requestor, property);
+}
+
+void SelectionThread::OnPropertyDeleted(const XPropertyEvent& event) {
+  const auto due = std::find(reads_due_.begin(), reads_due_.end(),
+                             std::pair<Window, Atom>{event.window, event.atom});
+  if (due == reads_due_.end()) return;
+  reads_due_.erase(due);
+  {
+    ErrorTrap trap(display_);
+    XSelectInput(display_, event.window, NoEventMask);
+  }
+  TraceStep("selection read by the target");
+  if (paste_read_) paste_read_();
 }
 
 void SelectionThread::GiveBackAfterPaste(SelectionOffer offer) {
@@ -145,11 +182,16 @@ bool SelectionThread::OwnPrimary(SelectionOffer offer) {
 }
 
 bool SelectionThread::OwnPrimaryAsClipboard() {
+  // Without a request to the server: the paste key may be on its way while the program's
+  // keys hold the server.
+  if (primary_as_clipboard_) return true;
   return Call<bool>(
       [this] {
         if (!owns_clipboard_) return false;
         SelectionOffer same = offer_;
-        return TakeSelections(std::move(same), false);
+        const bool taken = TakeSelections(std::move(same), false);
+        primary_as_clipboard_ = taken;
+        return taken;
       },
       false);
 }
@@ -163,6 +205,8 @@ bool SelectionThread::TakeSelections(SelectionOffer offer, bool clipboard_too) {
   owned_since_ = time;
   owns_primary_ = XGetSelectionOwner(display_, atoms_.primary) == window_;
   owns_clipboard_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
+  // Taken alone, PRIMARY holds the clipboard's offer only when OwnPrimaryAsClipboard gave it.
+  primary_as_clipboard_ = clipboard_too && owns_clipboard_ && owns_primary_;
   return clipboard_too ? owns_clipboard_.load() : owns_primary_;
 }
 
@@ -179,6 +223,7 @@ Time SelectionThread::ServerTime() {
 }
 
 void SelectionThread::Serve(const XSelectionRequestEvent& request) {
+  if (TracingSteps()) TraceStep("selection request: " + NameOf(request.target));
   XSelectionEvent reply{};
   reply.type = SelectionNotify;
   reply.display = display_;
@@ -192,9 +237,13 @@ void SelectionThread::Serve(const XSelectionRequestEvent& request) {
   // The requestor may be gone by now.
   ErrorTrap trap(display_);
   if (request.owner == window_ && ServeTarget(request, property)) reply.property = property;
+  const bool text_sent = reply.property != None && IsTextTarget(request.target);
+  if (text_sent) WatchRead(request.requestor, property);
   XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(display_);
+  TraceStep(reply.property != None ? "selection sent" : "selection refused");
   // A client has taken the text: a paste. Giving back waits until this event is done.
-  if (reply.property != None && give_back_ && IsTextTarget(request.target)) give_back_due_ = true;
+  if (text_sent && give_back_) give_back_due_ = true;
 }
 
 bool SelectionThread::IsTextTarget(Atom target) const {

@@ -62,6 +62,9 @@ class SelectionThread {
   // Takes PRIMARY with what the clipboard offers now (ours).
   bool OwnPrimaryAsClipboard();
   bool owns_clipboard() const { return owns_clipboard_; }
+  // Runs on the thread each time a client has read the text it asked for: it has taken the
+  // data from the property we wrote (ICCCM: the requestor deletes it once read).
+  void SetPasteReadListener(std::function<void()> listener);
   // Once a client has taken the text offered now (a paste), both selections are taken again
   // with this offer. Taking the clipboard with another offer first cancels it.
   void GiveBackAfterPaste(SelectionOffer offer);
@@ -100,6 +103,9 @@ class SelectionThread {
   std::string NameOf(Atom atom);
   Time ServerTime();
   bool TakeSelections(SelectionOffer offer, bool clipboard_too);
+  // A text was written to this requestor's property: its deletion is the read.
+  void WatchRead(Window requestor, Atom property);
+  void OnPropertyDeleted(const XPropertyEvent& event);
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
 
   std::unique_ptr<Connection> connection_;
@@ -118,6 +124,11 @@ class SelectionThread {
   Time owned_since_ = CurrentTime;
   bool owns_primary_ = false;
   std::atomic<bool> owns_clipboard_{false};
+  // PRIMARY holds what the clipboard offers (both taken together, or PRIMARY again with it).
+  std::atomic<bool> primary_as_clipboard_{false};
+  // The texts written and not yet read: requestor and property.
+  std::vector<std::pair<Window, Atom>> reads_due_;
+  std::function<void()> paste_read_;
   std::optional<SelectionOffer> give_back_;  // the thread's own
   bool give_back_due_ = false;
   std::atomic<std::uint64_t> given_back_{0};

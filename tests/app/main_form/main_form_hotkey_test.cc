@@ -294,6 +294,23 @@ TEST_F(HotKeyRoadTest, ALinkLibraryCanHaveTheClipboardTyped) {
   EXPECT_THAT(test_link::TheLinkLog().CallNames(), Contains("QM_ONTRANSFERDONE"));
 }
 
+TEST_F(HotKeyRoadTest, TheUsersClipboardComesBackAfterTheLinkLibrarysReplacementIsPasted) {
+  StartWith({{"a", "", "x"}}, "[Preferences]\nUseClipboard=1\n");
+  // The library takes the key that ends a word and, at its release, puts its replacement on
+  // the clipboard.
+  test_link::TheLinkLog().SetAnswer("QM_ONKEYDOWN", 1);
+  test_link::TheLinkLog().SetAnswer("QM_ONHOTKEYUP", 2);
+  test_link::TheLinkLog().SetClipboardText("QM_ONHOTKEYUP", "replacement");
+  PutAway();
+  const std::string users("the user's own\0", 15);
+  desktop_->clipboard().SetData(platform::CF_TEXT, users);
+  PressKey(platform::VK_SPACE);
+  test_link::TheLinkLog().SetAnswer("QM_ONKEYDOWN", 0);
+  RunTypingTimer();
+  EXPECT_EQ(TargetText(), "replacement");
+  EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), users);
+}
+
 TEST_F(HotKeyRoadTest, WithRemainIconizedTheWindowStaysIconicAndItsTitleShowsTheKeyword) {
   app::TMainForm& form = StartWith({{"sig", "", "S"}}, "[Preferences]\nRemainIconized=1\n");
   PutAway();

@@ -32,9 +32,16 @@ void LinkLog::Reset() {
   lifetime_.clear();
   answers_.clear();
   throwing_.clear();
+  clipboard_texts_.clear();
   scripts_.clear();
   replies_.clear();
   kept_texts_.clear();
+}
+
+std::optional<std::string> LinkLog::ClipboardTextOf(const std::string& callback) const {
+  const auto it = clipboard_texts_.find(callback);
+  if (it == clipboard_texts_.end()) return std::nullopt;
+  return it->second;
 }
 
 LinkLog& TheLinkLog() {

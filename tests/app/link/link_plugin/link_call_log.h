@@ -60,6 +60,12 @@ class LinkLog {
   std::int16_t AnswerOf(const std::string& callback) const;
   void SetThrowing(const std::string& callback) { throwing_ = callback; }
   bool Throws(const std::string& callback) const { return throwing_ == callback; }
+  // A text the callback puts on the clipboard (as CF_TEXT) before it answers, as a library
+  // hands a replacement over.
+  void SetClipboardText(const std::string& callback, std::string text) {
+    clipboard_texts_[callback] = std::move(text);
+  }
+  std::optional<std::string> ClipboardTextOf(const std::string& callback) const;
 
   // The requests for a callback's next call; taken by that call.
   void Script(const std::string& callback, std::vector<Request> requests) {
@@ -78,6 +84,7 @@ class LinkLog {
   std::vector<std::string> lifetime_;
   std::map<std::string, std::int16_t> answers_;
   std::string throwing_;
+  std::map<std::string, std::string> clipboard_texts_;
   std::map<std::string, std::vector<Request>> scripts_;
   std::vector<Reply> replies_;
   std::deque<std::string> kept_texts_;

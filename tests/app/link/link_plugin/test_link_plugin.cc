@@ -12,6 +12,7 @@
 #include "engine/link_library_api.h"
 #include "engine/main_window_messages.h"
 #include "link_call_log.h"
+#include "platform/clipboard.h"
 #include "platform/messages.h"
 
 #define TEST_EXPORT __attribute__((visibility("default")))
@@ -63,6 +64,11 @@ std::int16_t Called(const char* callback, std::initializer_list<std::uint64_t> a
                     std::vector<std::string> texts = {}) {
   Log().Record({QM_TEST_LINK_NAME, callback, arguments, std::move(texts)});
   SendScript(callback);
+  if (const std::optional<std::string> text = Log().ClipboardTextOf(callback)) {
+    platform::Clipboard& clipboard = platform::TheClipboard();
+    clipboard.Empty();
+    clipboard.SetData(platform::CF_TEXT, *text + std::string(1, '\0'));
+  }
   if (Log().Throws(callback)) throw std::runtime_error("test link library failure");
   return Log().AnswerOf(callback);
 }
