@@ -352,8 +352,7 @@ std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
     Memo1->clear();
   }
   UpdateMemoButtons();
-  show();
-  Memo1->setFocus();
+  ShowFocused(*Memo1);
   const std::uint8_t code = Wait(false);
   {
     const NoRedraw quiet(*Memo1);
@@ -361,6 +360,14 @@ std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
   }
   WriteFreeFormAnswer(answer, memo.Text());
   return code;
+}
+
+void TInputFieldForm::ShowFocused(QWidget& control) {
+  // The form takes the focus from whatever window had it, as the user goes on typing there.
+  show();
+  raise();
+  activateWindow();
+  control.setFocus();
 }
 
 void TInputFieldForm::UpdateMemoButtons() {
@@ -418,8 +425,7 @@ std::uint8_t TInputFieldForm::AskPickListField(const std::string& caption,
   }
   UpdatePickListStatus();
   SearchEdit->clear();
-  show();
-  SearchEdit->setFocus();
+  ShowFocused(*SearchEdit);
   const std::uint8_t code = Wait(true);
 
   std::vector<std::string> texts;
@@ -508,8 +514,7 @@ std::uint8_t TInputFieldForm::AskDateField(const std::string& caption, const std
   DateEdit->SetDate(date);
   UpdateDateStyleCaptions();
   NextBtn->setEnabled(true);
-  show();
-  DateEdit->setFocus();
+  ShowFocused(*DateEdit);
   const std::uint8_t code = Wait(true);
   const platform::TDateTime chosen = DateEdit->GetDate();
   const bool long_style = LongDateOpt->isChecked();
