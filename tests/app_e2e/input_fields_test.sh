@@ -133,6 +133,9 @@ cancel_review() {
   await "Quillmark Input Field #3" "$name" || return
   xdotool key alt+n
   await "Quillmark  Text To Type" "$name" || return
+  # Esc in the text is Cancel, which asks first.
+  xdotool key shift+Tab
+  sleep 0.2
   xdotool key Escape
   sleep 0.5
   xdotool key alt+y

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextDocument>
@@ -170,6 +171,12 @@ TInputMemoDlg::TInputMemoDlg(TextToTypeHost& host)
   PasteMemoTagErrorMsg.SetMsgBeep(mbExclamation);
   PasteMemoTagErrorMsg.SetPosition(poScreenCenter);
   PasteMemoTagErrorMsg.SetStayOnTop(stAlways);
+
+  // Undo is the dialog's cancel button: Esc outside the memo undoes the last edit.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (UndoBtn->isEnabled()) Guarded([this] { UndoBtnClick(); });
+  });
 
   Timer1.setInterval(kTimerInterval);
   connect(&Timer1, &QTimer::timeout, this, [this] { UpdateButtons(); });
@@ -392,6 +399,12 @@ void TInputMemoDlg::CloseDialog() {
 }
 
 bool TInputMemoDlg::eventFilter(QObject* watched, QEvent* event) {
+  // Esc in the memo is the memo's own key (Cancel), not the dialog's Undo.
+  if (watched == Memo1 && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
   if (watched == Memo1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control = (key->modifiers() & Qt::ControlModifier) != 0;
