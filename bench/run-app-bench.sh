@@ -5,7 +5,9 @@
 # and QUILLMRK, its hook libraries and the benchmark are built (their output on stderr:
 # stdout is the table). --openbox adds a window manager.
 #
-#   bench/run-app-bench.sh [--openbox] [BUILD_FOLDER]
+#   bench/run-app-bench.sh [--openbox] [BUILD_FOLDER [BENCH]]
+#
+# BENCH is app_road_bench (the default) or app_fields_bench (the fill-in forms).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,12 +17,13 @@ if [ "${1:-}" = "--openbox" ]; then
   shift
 fi
 build=${1:-$top/build/release}
-bench=$build/bench/app_road_bench
+bench_name=${2:-app_road_bench}
+bench=$build/bench/$bench_name
 
 if [ ! -x "$build/bin/QUILLMRK" ] || [ ! -x "$bench" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >&2
 fi
 # Up to date with the sources each time: the figures are those of the program as it is.
-cmake --build "$build" --target QUILLMRK QM16DLL QM32DLL app_road_bench >&2
+cmake --build "$build" --target QUILLMRK QM16DLL QM32DLL "$bench_name" >&2
 exec "$top/tests/x11/with-xvfb.sh" $window_manager "$bench" "$build/bin/QUILLMRK"

@@ -13,10 +13,8 @@
 #include "app/controls/widget_window.h"
 #include "app/dialogs/spell_check_dlg.h"
 #include "app/main_form/main_form.h"
-#include "engine/main_window_messages.h"
 #include "engine/utilities.h"
 #include "platform/exceptions.h"
-#include "platform/messages.h"
 
 namespace app {
 namespace {
@@ -110,10 +108,6 @@ void ProgramTextToType::SetMainText(const std::string& text) {
 }
 
 void ProgramTextToType::StartTyping() { form_.StartTyping(); }
-
-void ProgramTextToType::PostStartTyping() {
-  platform::PostMessage(form_.Handle(), engine::UM_STARTTYPING, 0, 0);
-}
 
 void ProgramTextToType::HideMainWindow() { form_.HideBtnClick(); }
 

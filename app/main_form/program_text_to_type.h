@@ -42,7 +42,6 @@ class ProgramTextToType final : public TextToTypeHost {
   bool Terminating() const override { return terminating_; }
   void SetMainText(const std::string& text) override;
   void StartTyping() override;
-  void PostStartTyping() override;
   void HideMainWindow() override;
   void ShowHelp(int context) override;
   void SpellCheck(QWidget& owner, QtEditControl& memo) override;

@@ -110,6 +110,7 @@ fill_in() {
     od -c "$target_file" | head -n 10 >&2
     log "expected:"
     od -c "$expected" | head -n 10 >&2
+    [ -n "${QM_FIELDS_DEBUG:-}" ] && { xwininfo -root -tree | grep -i quill >&2; cat "$work"/program-*.log >&2; }
   fi
   if wait_for 5 focus_is "$xterm_window"; then
     pass "$name: the focus returned to the terminal"

@@ -392,9 +392,11 @@ void TInputMemoDlg::CloseDialog() {
     // A settings file that cannot be written loses only the placement.
   }
   HiddenTags_.clear();
-  hide();
   host_.SetInputFieldMode(false);
-  if (StartTypingOnClose) host_.PostStartTyping();
+  // Typing starts while the dialog still holds the activation, so that the text waits for
+  // the target's focus instead of going wherever the focus falls once the dialog is gone.
+  if (StartTypingOnClose) host_.StartTyping();
+  hide();
   deleteLater();
 }
 

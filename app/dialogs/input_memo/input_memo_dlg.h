@@ -45,11 +45,9 @@ class TextToTypeHost {
   virtual bool Terminating() const = 0;
   // The main window's keyword box emptied and its Text To Type set to text.
   virtual void SetMainText(const std::string& text) = 0;
-  // The main window types its Text To Type now (an empty one types nothing and returns to the
-  // program that had the focus).
+  // The main window types its Text To Type into the program that had the focus (an empty
+  // one types nothing and only returns there).
   virtual void StartTyping() = 0;
-  // The main window types its Text To Type once the current message is done.
-  virtual void PostStartTyping() = 0;
   // The main window hides as its Hide button does.
   virtual void HideMainWindow() = 0;
   virtual void ShowHelp(int context) = 0;

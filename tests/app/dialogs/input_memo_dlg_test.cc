@@ -40,7 +40,6 @@ class FakeMainWindow : public TextToTypeHost {
   bool Terminating() const override { return terminating; }
   void SetMainText(const std::string& text) override { main_text = text; }
   void StartTyping() override { typed.push_back("now:" + main_text); }
-  void PostStartTyping() override { typed.push_back("posted:" + main_text); }
   void HideMainWindow() override {}
   void ShowHelp(int context) override { help.push_back(context); }
   void SpellCheck(QWidget&, QtEditControl&) override {}
@@ -52,7 +51,7 @@ class FakeMainWindow : public TextToTypeHost {
   bool type_it_enabled = true;
   int hook_state = 1;
   bool terminating = false;
-  // What the main window was asked to type: "now:" or "posted:" and its text then.
+  // What the main window was asked to type: "now:" or "now:" and its text then.
   std::vector<std::string> typed;
   std::vector<int> help;
 
@@ -204,7 +203,7 @@ TEST_F(InputMemoDlgTest, FieldsAreAskedThenTheTextIsReviewedAndASecondTypeItType
   Press(dialog->Memo1, Qt::Key_Return);
   Settle();
   EXPECT_EQ(TInputMemoDlg::Instance(), nullptr) << "the dialog closes";
-  EXPECT_EQ(main_.typed, std::vector<std::string>{"posted:Dear Ann, from Caf\xe9.!"});
+  EXPECT_EQ(main_.typed, std::vector<std::string>{"now:Dear Ann, from Caf\xe9.!"});
   EXPECT_FALSE(main_.input_field_mode);
 }
 
@@ -239,7 +238,7 @@ TEST_F(InputMemoDlgTest, TheProgramsEndWhileAFieldWaitsNeverTypesTheHalfFilledTe
 
 TEST_F(InputMemoDlgTest, ATextWhoseOnlyInputTagIsUnterminatedIsTypedAtOnce) {
   EXPECT_EQ(Open("a {@INPUT x b"), nullptr);
-  EXPECT_EQ(main_.typed, std::vector<std::string>{"posted:a {@INPUT x b"});
+  EXPECT_EQ(main_.typed, std::vector<std::string>{"now:a {@INPUT x b"});
 }
 
 TEST_F(InputMemoDlgTest, TypeItOfAnotherEntryKeepsTheTagsBehindTheirPlaceholders) {
