@@ -75,6 +75,14 @@ void PressKey(QWidget& edit, int key, const QString& text) {
   QCoreApplication::sendEvent(&edit, &press);
 }
 
+// WM_KEYDOWN of a key that types no character, pressed in the widget; false for any other
+// message.
+bool PressVirtualKey(QWidget& widget, platform::UINT message, platform::WPARAM wparam) {
+  if (message != platform::WM_KEYDOWN) return false;
+  if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(widget, key, {});
+  return true;
+}
+
 }  // namespace
 
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
@@ -82,10 +90,7 @@ WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
   return [target](platform::UINT message, platform::WPARAM wparam,
                   platform::LPARAM) -> platform::LRESULT {
     if (target == nullptr) return 0;
-    if (message == platform::WM_KEYDOWN) {
-      if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(*target, key, {});
-      return 0;
-    }
+    if (PressVirtualKey(*target, message, wparam)) return 0;
     if (message == platform::WM_CHAR) {
       const auto character = static_cast<char>(wparam & 0xFF);
       if (static_cast<unsigned char>(character) >= 32) {
@@ -109,10 +114,7 @@ WidgetWindow::Handler MemoPasteHandler(QPlainTextEdit& memo) {
   return [target](platform::UINT message, platform::WPARAM wparam,
                   platform::LPARAM) -> platform::LRESULT {
     if (target == nullptr) return 0;
-    if (message == platform::WM_KEYDOWN) {
-      if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(*target, key, {});
-      return 0;
-    }
+    if (PressVirtualKey(*target, message, wparam)) return 0;
     if (message == platform::WM_CHAR) {
       const auto character = static_cast<unsigned char>(wparam & 0xFF);
       if (character == platform::VK_BACK) {

@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/adapters/no_redraw.h"
 #include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/controls/date_edit.h"
@@ -84,21 +85,6 @@ class TypeItHold {
  private:
   InputFieldFormHost& host_;
   bool hold_;
-};
-
-// Switches a widget's drawing off while its text is rewritten.
-class NoRedraw {
- public:
-  explicit NoRedraw(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
-    widget_.setUpdatesEnabled(false);
-  }
-  ~NoRedraw() { widget_.setUpdatesEnabled(was_); }
-  NoRedraw(const NoRedraw&) = delete;
-  NoRedraw& operator=(const NoRedraw&) = delete;
-
- private:
-  QWidget& widget_;
-  bool was_;
 };
 
 }  // namespace

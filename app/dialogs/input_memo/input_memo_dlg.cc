@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/adapters/no_redraw.h"
 #include "app/adapters/qt_placed_form.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/input_memo/preview_dlg.h"
@@ -66,21 +67,6 @@ std::vector<std::string> PrintedLines(const std::string& text) {
   }
   return lines;
 }
-
-// Switches a widget's drawing off while its text is rewritten.
-class NoRedraw {
- public:
-  explicit NoRedraw(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
-    widget_.setUpdatesEnabled(false);
-  }
-  ~NoRedraw() { widget_.setUpdatesEnabled(was_); }
-  NoRedraw(const NoRedraw&) = delete;
-  NoRedraw& operator=(const NoRedraw&) = delete;
-
- private:
-  QWidget& widget_;
-  bool was_;
-};
 
 }  // namespace
 
