@@ -45,12 +45,21 @@ using app_bench::PollUntil;
 using platform::x11::testing::Program;
 using namespace std::chrono_literals;
 
-constexpr int kRuns = 7;
+constexpr int kDefaultRuns = 7;
+
+// QM_BENCH_RUNS sets the runs of each measure (7 unless set).
+int Runs() {
+  const char* set = std::getenv("QM_BENCH_RUNS");
+  const long runs = set != nullptr ? std::strtol(set, nullptr, 10) : 0;
+  return runs >= 1 && runs <= 1000 ? static_cast<int>(runs) : kDefaultRuns;
+}
 constexpr std::string_view kMainCaption = "Quillmark 5 - ";
 constexpr std::string_view kFieldCaption = "Quillmark Input Field #";
 constexpr std::string_view kReviewCaption = "Quillmark  Text To Type";
 constexpr auto kSettle = 1500ms;
 constexpr auto kStepPause = 300ms;
+// Typing 2,000 characters by keys takes its time.
+constexpr auto kArrivalLimit = 30s;
 constexpr auto kKeyPause = 15ms;
 constexpr std::chrono::seconds kStallLimit{120};
 constexpr std::string_view kFieldsKeyword = "fields";
@@ -197,10 +206,13 @@ void FillOnce(Display* display, const app_bench::XtermFileTarget& terminal, bool
   const std::size_t before = terminal.Size();
   const Clock::time_point typed = Clock::now();
   app_bench::TapKey(display, XK_Return, kKeyPause);
-  const auto arrived = PollUntil([&] { return terminal.Size() >= before + expected.size(); }, 30s);
+  const auto arrived = PollUntil([&] { return terminal.Size() >= before + expected.size(); }, kArrivalLimit);
   if (!arrived) {
+    std::string caption;
+    FocusedCaptionStarts(display, "", &caption);
     return Fail(figures, "only " + std::to_string(terminal.Size() - before) + " of " +
-                             std::to_string(expected.size()) + " bytes arrived");
+                             std::to_string(expected.size()) + " bytes arrived; the focus is on \"" +
+                             caption + "\"");
   }
   (paste ? figures.paste_ms : figures.keys_ms).push_back(Milliseconds(*arrived - typed));
   std::this_thread::sleep_for(100ms);
@@ -240,7 +252,7 @@ void MeasureRoad(const app_bench::ProgramFolder& folder, Display* display,
   if (!watch.WaitFor(process.pid(), kMainCaption, 30s)) return Fail(figures, "no main window");
   std::this_thread::sleep_for(kSettle);
   const app_bench::XtermFileTarget terminal(folder.work(), road);
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < Runs(); ++run) {
     watchdog.Step(road + " run " + std::to_string(run + 1));
     FillOnce(display, terminal, paste, figures);
     if (paste) {
