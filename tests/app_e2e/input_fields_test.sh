@@ -5,6 +5,9 @@
 # terminal by paste and by keystrokes; Cancel types nothing and leaves the clipboard alone.
 #
 #   input_fields_test.sh QUILLMRK make_test_dictionary
+#
+# QM_FIELDS_MODES picks the roads ("paste keys" unless set); QM_FIELDS_DEBUG=1 adds the windows
+# and the program's output to a failure.
 set -u
 
 program=$1
