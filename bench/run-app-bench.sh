@@ -4,17 +4,24 @@
 # is configured (with the benchmarks on) when the program or the benchmark is missing there,
 # and QUILLMRK, its hook libraries and the benchmark are built (their output on stderr:
 # stdout is the table). --openbox adds a window manager. --editor runs the entry editor's and
-# the entry commands' benchmark (entry_editor_bench) in its place.
+# the entry commands' benchmark (entry_editor_bench) in its place, --fields the fill-in
+# forms' (app_fields_bench).
 #
-#   bench/run-app-bench.sh [--editor] [--openbox] [BUILD_FOLDER]
+#   bench/run-app-bench.sh [--editor | --fields] [--openbox] [BUILD_FOLDER]
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 bench_name=app_road_bench
-if [ "${1:-}" = "--editor" ]; then
+case "${1:-}" in
+--editor)
   bench_name=entry_editor_bench
   shift
-fi
+  ;;
+--fields)
+  bench_name=app_fields_bench
+  shift
+  ;;
+esac
 window_manager=""
 if [ "${1:-}" = "--openbox" ]; then
   window_manager=--openbox

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <memory>
 
 #include "app/adapters/qt_text.h"
+#include "app/controls/qt_edit_control.h"
 #include "platform/clipboard.h"
 #include "platform/hooks.h"
 
@@ -68,9 +70,17 @@ int QtKeyOfVirtualKey(platform::WPARAM vk) {
   return 0;
 }
 
-void PressKey(QLineEdit& edit, int key, const QString& text) {
+void PressKey(QWidget& edit, int key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(&edit, &press);
+}
+
+// WM_KEYDOWN of a key that types no character, pressed in the widget; false for any other
+// message.
+bool PressVirtualKey(QWidget& widget, platform::UINT message, platform::WPARAM wparam) {
+  if (message != platform::WM_KEYDOWN) return false;
+  if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(widget, key, {});
+  return true;
 }
 
 }  // namespace
@@ -80,10 +90,7 @@ WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
   return [target](platform::UINT message, platform::WPARAM wparam,
                   platform::LPARAM) -> platform::LRESULT {
     if (target == nullptr) return 0;
-    if (message == platform::WM_KEYDOWN) {
-      if (const int key = QtKeyOfVirtualKey(wparam)) PressKey(*target, key, {});
-      return 0;
-    }
+    if (PressVirtualKey(*target, message, wparam)) return 0;
     if (message == platform::WM_CHAR) {
       const auto character = static_cast<char>(wparam & 0xFF);
       if (static_cast<unsigned char>(character) >= 32) {
@@ -98,6 +105,29 @@ WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
     std::string text = block->substr(0, block->find('\0'));
     text = text.substr(0, text.find_first_of("\r\n"));
     target->insert(QStringFromAnsi(text));
+    return 0;
+  };
+}
+
+WidgetWindow::Handler MemoPasteHandler(QPlainTextEdit& memo) {
+  QPointer<QPlainTextEdit> target(&memo);
+  return [target](platform::UINT message, platform::WPARAM wparam,
+                  platform::LPARAM) -> platform::LRESULT {
+    if (target == nullptr) return 0;
+    if (PressVirtualKey(*target, message, wparam)) return 0;
+    if (message == platform::WM_CHAR) {
+      const auto character = static_cast<unsigned char>(wparam & 0xFF);
+      if (character == platform::VK_BACK) {
+        PressKey(*target, Qt::Key_Backspace, {});
+      } else if (character >= 32) {
+        PressKey(*target, 0, QStringFromAnsi(std::string(1, static_cast<char>(character))));
+      }
+      return 0;
+    }
+    if (message != WM_PASTE) return 0;
+    const std::optional<std::string> block = platform::TheClipboard().GetData(platform::CF_TEXT);
+    if (!block) return 0;
+    QtEditControl(*target).ReplaceSelection(block->substr(0, block->find('\0')));
     return 0;
   };
 }

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace app {
 
@@ -38,6 +39,9 @@ WidgetWindow::Handler ButtonClickHandler(QAbstractButton& button);
 // iconic) reach it as the keys a focused box gets: WM_CHAR types its character, WM_KEYDOWN
 // presses a key that types none (Enter, Esc, Backspace, the arrows, ...).
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit);
+// The same for a memo, which takes every line of the clipboard's text; a WM_CHAR backspace
+// erases the character before the caret.
+WidgetWindow::Handler MemoPasteHandler(QPlainTextEdit& memo);
 
 constexpr platform::UINT WM_PASTE = 0x0302;
 

@@ -17,6 +17,7 @@
 #include "app/dialogs/stat_dlg.h"
 #include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/program_text_to_type.h"
 #include "platform/exceptions.h"
 
 namespace app {
@@ -52,9 +53,11 @@ class ProgramDependentWindows final : public DependentWindows {
     return app::ExecutePreferences(form, start_page, choosers);
   }
   void ShowHelp(TMainForm& form, int context) override { ShowHelpContext(&form, context); }
-  bool HasTextToTypeDialog() const override { return false; }
-  bool ShowTextToTypeDialog(TMainForm& /*form*/) override { return false; }
-  bool TypeIntoInputField(TMainForm& /*form*/, bool /*has_input_fields*/) override { return false; }
+  bool HasTextToTypeDialog() const override { return true; }
+  bool ShowTextToTypeDialog(TMainForm& form) override { return TextToType(form).Show(); }
+  bool TypeIntoInputField(TMainForm& form, bool has_input_fields) override {
+    return TextToType(form).TypeIntoInputField(has_input_fields);
+  }
   void AddEntry(TMainForm& form) override { form.Add1Click(); }
   bool EditEntry(TMainForm& form, engine::TDictionaryItem& entry, std::uint16_t flags,
                  std::string_view mode) override {
@@ -72,9 +75,24 @@ class ProgramDependentWindows final : public DependentWindows {
   }
   void ShowDictionaryInfo(TMainForm& form) override { app::ShowDictionaryInfo(form); }
   void ShowStatistics(TMainForm& form) override { app::ShowStatistics(form, &form); }
-  WindowPresence TextToTypeDialog() const override { return {}; }
-  WindowPresence InputFieldForm() const override { return {}; }
-  void InputFieldMemos(InputFieldWindows& /*windows*/) const override {}
+  WindowPresence TextToTypeDialog() const override {
+    return text_to_type_ ? text_to_type_->DialogPresence() : WindowPresence{};
+  }
+  WindowPresence InputFieldForm() const override {
+    return text_to_type_ ? text_to_type_->FormPresence() : WindowPresence{};
+  }
+  void InputFieldMemos(InputFieldWindows& windows) const override {
+    if (text_to_type_) text_to_type_->InputFieldMemos(windows);
+  }
+
+ private:
+  // Made with the first text that has input fields.
+  ProgramTextToType& TextToType(TMainForm& form) {
+    if (!text_to_type_) text_to_type_ = std::make_unique<ProgramTextToType>(form);
+    return *text_to_type_;
+  }
+
+  std::unique_ptr<ProgramTextToType> text_to_type_;
 };
 
 }  // namespace

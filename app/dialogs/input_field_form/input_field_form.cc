@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/adapters/no_redraw.h"
 #include "app/adapters/qt_placed_form.h"
 #include "app/adapters/qt_text.h"
 #include "app/controls/date_edit.h"
@@ -84,21 +85,6 @@ class TypeItHold {
  private:
   InputFieldFormHost& host_;
   bool hold_;
-};
-
-// Switches a widget's drawing off while its text is rewritten.
-class NoRedraw {
- public:
-  explicit NoRedraw(QWidget& widget) : widget_(widget), was_(widget.updatesEnabled()) {
-    widget_.setUpdatesEnabled(false);
-  }
-  ~NoRedraw() { widget_.setUpdatesEnabled(was_); }
-  NoRedraw(const NoRedraw&) = delete;
-  NoRedraw& operator=(const NoRedraw&) = delete;
-
- private:
-  QWidget& widget_;
-  bool was_;
 };
 
 }  // namespace
@@ -352,8 +338,7 @@ std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
     Memo1->clear();
   }
   UpdateMemoButtons();
-  show();
-  Memo1->setFocus();
+  ShowFocused(*Memo1);
   const std::uint8_t code = Wait(false);
   {
     const NoRedraw quiet(*Memo1);
@@ -361,6 +346,14 @@ std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
   }
   WriteFreeFormAnswer(answer, memo.Text());
   return code;
+}
+
+void TInputFieldForm::ShowFocused(QWidget& control) {
+  // The form takes the focus from whatever window had it, as the user goes on typing there.
+  show();
+  raise();
+  activateWindow();
+  control.setFocus();
 }
 
 void TInputFieldForm::UpdateMemoButtons() {
@@ -418,8 +411,7 @@ std::uint8_t TInputFieldForm::AskPickListField(const std::string& caption,
   }
   UpdatePickListStatus();
   SearchEdit->clear();
-  show();
-  SearchEdit->setFocus();
+  ShowFocused(*SearchEdit);
   const std::uint8_t code = Wait(true);
 
   std::vector<std::string> texts;
@@ -508,8 +500,7 @@ std::uint8_t TInputFieldForm::AskDateField(const std::string& caption, const std
   DateEdit->SetDate(date);
   UpdateDateStyleCaptions();
   NextBtn->setEnabled(true);
-  show();
-  DateEdit->setFocus();
+  ShowFocused(*DateEdit);
   const std::uint8_t code = Wait(true);
   const platform::TDateTime chosen = DateEdit->GetDate();
   const bool long_style = LongDateOpt->isChecked();

@@ -111,6 +111,7 @@ class TInputFieldForm : public QWidget {
  private:
   void Prepare(int field_number, const std::string& caption, const std::string& prompt);
   std::uint8_t Wait(bool hold_type_it);
+  void ShowFocused(QWidget& control);
   void UpdateMemoButtons();
   void UpdatePickListStatus();
   void UpdateDateStyleCaptions();
