@@ -230,6 +230,8 @@ void X11Desktop::ApplicationActivated() {
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
+  // The watcher first: the user's keys wait from now on behind whatever the journal types.
+  parts_->watcher->SetJournalInstalled(installed);
   if (parts_->journal) parts_->journal->SetInstalled(installed);
 }
 

@@ -68,6 +68,10 @@ void KeyWatcher::SetJournalPlaying(bool playing) {
   if (journal_playing_.exchange(playing) != playing) Wake();
 }
 
+void KeyWatcher::SetJournalInstalled(bool installed) {
+  if (journal_installed_.exchange(installed) != installed) Wake();
+}
+
 void KeyWatcher::Wake() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
@@ -217,8 +221,10 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     return;
   }
   // While a journal plays, or a burst has the server (the hooks could not ask it for
-  // anything on another connection), the user's key waits for the end.
-  if (holding_ || server_grabbed_) {
+  // anything on another connection), the user's key waits for the end. So it does while
+  // keys the program typed wait to be played: the hooks saw them first, and the key comes
+  // after them, as it would in the system's one input queue.
+  if (holding_ || server_grabbed_ || TypingUnderWay()) {
     HoldBack(keycode, true);
     return;
   }
@@ -229,11 +235,21 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     // Swallowed: the keyboard stays ours, and the next event is decided like this one.
     if (active_grab_key_ == 0) active_grab_key_ = keycode;
     XAllowEvents(display_, SyncKeyboard, CurrentTime);
+  } else if (TypingUnderWay()) {
+    // The program began to type while the hooks let this key through: it follows the text.
+    HoldBack(keycode, true);
+    passed_held_back_[keycode] = true;
+    return;
   } else {
     active_grab_key_ = 0;
     XAllowEvents(display_, ReplayKeyboard, CurrentTime);
   }
   XFlush(display_);
+}
+
+bool KeyWatcher::PressHeldBack(std::uint8_t keycode) const {
+  return std::any_of(held_back_.begin(), held_back_.end(),
+                     [keycode](const auto& key) { return key.first == keycode && key.second; });
 }
 
 void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
@@ -244,7 +260,7 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
   bool ours = IsOwnKey(keycode, false);
   if (ours) own_key_.reset();
   ours = ours || (burst_.active() && burst_.TakeEcho({keycode, false, true}));
-  if (!ours && (holding_ || server_grabbed_)) {
+  if (!ours && (holding_ || server_grabbed_ || PressHeldBack(keycode))) {
     HoldBack(keycode, false);
     return;
   }
@@ -282,7 +298,8 @@ void KeyWatcher::OnRawKey(const RawKey& key) {
 }
 
 void KeyWatcher::OnUserRawKey(const RawKey& key) {
-  if (holding_ && !key.press) {
+  // The release of a key whose press waits follows it.
+  if (!key.press && (holding_ || PressHeldBack(key.keycode))) {
     held_back_.emplace_back(key.keycode, false);
     return;
   }
@@ -405,7 +422,10 @@ void KeyWatcher::SendHeldBackKeys() {
     }
   }
   for (const auto& [keycode, press] : held) {
-    if (press) {
+    if (press && passed_held_back_[keycode]) {
+      // The hooks have let this press through already.
+      passed_held_back_[keycode] = false;
+    } else if (press) {
       swallowed[keycode] = user_keys_.Press(keycode, num_lock_on_);
       if (swallowed[keycode]) continue;
     } else {
@@ -431,7 +451,11 @@ void KeyWatcher::GrabWhenSettled() {
 
 void KeyWatcher::PlayQueued() {
   const std::vector<InjectedKey> keys = queue_.TakeAll();
-  if (keys.empty()) return;
+  // The user's keys held back for a text that typed nothing after all go out in a burst of
+  // their own.
+  const bool held_for_nothing =
+      keys.empty() && !playing_ && !held_back_.empty() && !TypingUnderWay();
+  if (keys.empty() && !held_for_nothing) return;
   if (!playing_) {
     if (journal_playing_) {
       // A journal plays for long, its events one at a time: the grab stays, and the user's
@@ -450,7 +474,7 @@ void KeyWatcher::PlayQueued() {
     playing_ = true;
   }
   burst_.Play(keys);
-  queue_.Played(keys.size());
+  if (!keys.empty()) queue_.Played(keys.size());
   burst_end_ = Clock::now() + kBurstSettleTime;
 }
 
