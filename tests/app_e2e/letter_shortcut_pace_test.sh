@@ -52,9 +52,11 @@ stop_xterm
 
 # Each round types its words into a terminal of its own; what the terminal holds at the end is
 # compared with the text and the letters after it.
+# One letter follows the shortcut: one more, pressed while the program is still busy with the
+# trigger (a slow moment of the machine), is refused with a beep.
 cases=(
-  "and.|Applend."
-  "cat.|cApplet."
+  "an|Applen"
+  "cat|cApplet"
 )
 round=0
 while [ "$round" -lt "$rounds" ]; do
