@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # A plain letter as an entry shortcut, typed among other letters at a fast typist's pace, end to
 # end on the X server of $DISPLAY: QUILLMRK with "A" as the shortcut of "Apple", xterm as the
-# target, xdotool pressing the keys (8 ms apart unless told). Every round must give the text,
-# then the letters typed after the shortcut, in their order: the next letters come while the
-# program types the text, and go after it, not before nor into it.
+# target, xdotool pressing the keys. Each round types at every pace from 3 to 15 ms a key in
+# turn, so that the letter after the shortcut comes at each moment of the program's work on the
+# trigger and the text, whatever the machine and the window manager take. Every word must give
+# the text, then the letter typed after the shortcut: after the text, not before it nor in it.
 #
-#   letter_shortcut_pace_test.sh QUILLMRK make_test_dictionary [ROUNDS [DELAY_MS]]
+#   letter_shortcut_pace_test.sh QUILLMRK make_test_dictionary [ROUNDS ["PACE_MS..."]]
 set -u
 
 program=$1
 make_dictionary=$2
-rounds=${3:-6}
-delay=${4:-8}
+rounds=${3:-3}
+read -r -a paces <<<"${4:-3 5 7 9 11 13 15}"
 source_folder=$(dirname "$program")
 work=$(mktemp -d /tmp/quillmark-letter-pace.XXXXXX)
 folder=$work/program
@@ -58,21 +59,23 @@ cases=(
   "an|Applen"
   "cat|cApplet"
 )
+type_word() {
+  local delay=$1 typed=$2 expected_text=$3
+  start_xterm "$round-$delay-$typed"
+  printf '%s' "$expected_text" >"$work/expected.txt"
+  focus_window "$xterm_window"
+  xdotool type --delay "$delay" "$typed"
+  if wait_for 10 target_holds "$work/expected.txt"; then
+    pass "round $round, $delay ms: \"$typed\" gave \"$expected_text\""
+  else
+    fail "round $round, $delay ms: \"$typed\" gave \"$(cat "$target_file")\", not \"$expected_text\""
+  fi
+  stop_xterm
+}
 round=0
 while [ "$round" -lt "$rounds" ]; do
-  for entry in "${cases[@]}"; do
-    typed=${entry%%|*}
-    expected_text=${entry#*|}
-    start_xterm "$round-${typed//[^a-z]/_}"
-    printf '%s' "$expected_text" >"$work/expected.txt"
-    focus_window "$xterm_window"
-    xdotool type --delay "$delay" "$typed"
-    if wait_for 10 target_holds "$work/expected.txt"; then
-      pass "round $round: \"$typed\" gave \"$expected_text\""
-    else
-      fail "round $round: \"$typed\" gave \"$(cat "$target_file")\", not \"$expected_text\""
-    fi
-    stop_xterm
+  for delay in "${paces[@]}"; do
+    for entry in "${cases[@]}"; do type_word "$delay" "${entry%%|*}" "${entry#*|}"; done
   done
   round=$((round + 1))
 done
