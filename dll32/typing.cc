@@ -161,9 +161,11 @@ HookInt InstallPlayBackFunc(bool on) {
     s.lastWasDown = false;
     s.lastSeen = true;
     s.entryHandedOver = false;
+    // The journal hook first, then the state: a key whose hook finds the state typing finds
+    // the journal installed too, and the desktop puts it after the text.
+    s.playbackHook = platform::SetWindowsHookEx(platform::WH_JOURNALPLAYBACK, &Playback);
     s.playing = true;
     s.state = FSM_TYPING;
-    s.playbackHook = platform::SetWindowsHookEx(platform::WH_JOURNALPLAYBACK, &Playback);
     if constexpr (!kBuild16) TypeWholeText();
     return 0;
   }

@@ -245,6 +245,8 @@ void X11Desktop::ApplicationActivated() {
 }
 
 void X11Desktop::JournalPlaybackChanged(bool installed) {
+  // The watcher first: the user's keys wait from now on behind whatever the journal types.
+  parts_->watcher->SetJournalInstalled(installed);
   if (parts_->journal) parts_->journal->SetInstalled(installed);
   // Both builds of the hook library remove the hook once the last key of a text is handed
   // over, so the text's keys are all queued by now: the keyboard need not wait for more

@@ -83,6 +83,10 @@ void KeyWatcher::PasteRead() {
   Wake();
 }
 
+void KeyWatcher::SetJournalInstalled(bool installed) {
+  if (journal_installed_.exchange(installed) != installed) Wake();
+}
+
 void KeyWatcher::Wake() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
@@ -240,8 +244,10 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     return;
   }
   // While a journal plays, or a burst has the server (the hooks could not ask it for
-  // anything on another connection), the user's key waits for the end.
-  if (holding_ || server_grabbed_) {
+  // anything on another connection), the user's key waits for the end. So it does while
+  // keys the program typed wait to be played: the hooks saw them first, and the key comes
+  // after them, as it would in the system's one input queue.
+  if (holding_ || server_grabbed_ || TypingUnderWay()) {
     HoldBack(keycode, true);
     return;
   }
@@ -252,11 +258,21 @@ void KeyWatcher::OnGrabbedPress(const XKeyEvent& event) {
     // Swallowed: the keyboard stays ours, and the next event is decided like this one.
     if (active_grab_key_ == 0) active_grab_key_ = keycode;
     XAllowEvents(display_, SyncKeyboard, CurrentTime);
+  } else if (TypingUnderWay()) {
+    // The program began to type while the hooks let this key through: it follows the text.
+    HoldBack(keycode, true);
+    passed_held_back_[keycode] = true;
+    return;
   } else {
     active_grab_key_ = 0;
     XAllowEvents(display_, ReplayKeyboard, CurrentTime);
   }
   XFlush(display_);
+}
+
+bool KeyWatcher::PressHeldBack(std::uint8_t keycode) const {
+  return std::any_of(held_back_.begin(), held_back_.end(),
+                     [keycode](const auto& key) { return key.first == keycode && key.second; });
 }
 
 void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
@@ -267,7 +283,7 @@ void KeyWatcher::OnGrabbedRelease(const XKeyEvent& event) {
   bool ours = IsOwnKey(keycode, false);
   if (ours) own_key_.reset();
   ours = ours || (burst_.active() && burst_.TakeEcho({keycode, false, true}));
-  if (!ours && (holding_ || server_grabbed_)) {
+  if (!ours && (holding_ || server_grabbed_ || PressHeldBack(keycode))) {
     HoldBack(keycode, false);
     return;
   }
@@ -305,7 +321,8 @@ void KeyWatcher::OnRawKey(const RawKey& key) {
 }
 
 void KeyWatcher::OnUserRawKey(const RawKey& key) {
-  if (holding_ && !key.press) {
+  // The release of a key whose press waits follows it.
+  if (!key.press && (holding_ || PressHeldBack(key.keycode))) {
     held_back_.emplace_back(key.keycode, false);
     return;
   }
@@ -428,7 +445,10 @@ void KeyWatcher::SendHeldBackKeys() {
     }
   }
   for (const auto& [keycode, press] : held) {
-    if (press) {
+    if (press && passed_held_back_[keycode]) {
+      // The hooks have let this press through already.
+      passed_held_back_[keycode] = false;
+    } else if (press) {
       swallowed[keycode] = user_keys_.Press(keycode, num_lock_on_);
       if (swallowed[keycode]) continue;
     } else {
@@ -457,7 +477,6 @@ void KeyWatcher::PlayQueued() {
   std::vector<InjectedKey> keys = std::move(after_paste_);
   after_paste_.clear();
   for (const InjectedKey& key : queue_.TakeAll()) keys.push_back(key);
-  if (keys.empty()) return;
   const std::size_t taken = keys.size();
   // The keys after a paste keystroke are played once the target has the pasted text.
   auto paste_end =
@@ -475,10 +494,14 @@ void KeyWatcher::PlayQueued() {
   }
   const std::size_t consumed = taken - after_paste_.size();
   // The end of the text ends the burst, unless more keys came behind it.
-  const bool text_ended = !ends_paste && keys.back().ends_text;
+  const bool text_ended = !ends_paste && !keys.empty() && keys.back().ends_text;
   std::erase_if(keys, [](const InjectedKey& key) { return key.ends_text; });
-  if (keys.empty()) {
-    queue_.Played(consumed);
+  // The user's keys held back for a text that typed nothing after all go out in a burst of
+  // their own.
+  const bool held_for_nothing =
+      keys.empty() && !playing_ && !held_back_.empty() && !TypingUnderWay();
+  if (keys.empty() && !held_for_nothing) {
+    if (consumed > 0) queue_.Played(consumed);
     if (text_ended && playing_ && !journal_playing_ && queue_.empty()) PauseBurst();
     return;
   }
@@ -501,7 +524,7 @@ void KeyWatcher::PlayQueued() {
   }
   burst_.Play(keys);
   if (TracingSteps()) TraceStep("keys played: " + std::to_string(keys.size()));
-  queue_.Played(consumed);
+  if (consumed > 0) queue_.Played(consumed);
   burst_end_ = Clock::now() + kBurstSettleTime;
   if (ends_paste) {
     AwaitPasteRead();

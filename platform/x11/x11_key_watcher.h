@@ -88,6 +88,9 @@ class KeyWatcher {
   // From any thread: a client has read the text on the selection (the keys after a paste
   // keystroke may go on).
   void PasteRead();
+  // While a journal-playback hook is installed the program types (the 32-bit library with
+  // keybd_event meanwhile): the user's keys wait behind its keys.
+  void SetJournalInstalled(bool installed);
   int connection_fd() const { return connection_->fd(); }
 
  private:
@@ -137,7 +140,14 @@ class KeyWatcher {
   // key at a time: it has slowed to a pace, or its program waits for the server.
   void PlayJournalOneByOne();
   bool IsOwnKey(std::uint8_t keycode, bool press) const;
+  // Whether the program types or has typed keys not yet played (those behind a paste wait
+  // for its read too): a user's key decided now would overtake them.
+  bool TypingUnderWay() const {
+    return journal_installed_ || !queue_.empty() || paste_read_due_ || !after_paste_.empty();
+  }
   void HoldBack(std::uint8_t keycode, bool press);
+  // Whether a press of the key waits among the held-back keys.
+  bool PressHeldBack(std::uint8_t keycode) const;
   void SendHeldBackKeys();
   // The end of a burst's keys for now: the grabs as they were, keys held by the program
   // still held.
@@ -203,6 +213,8 @@ class KeyWatcher {
   // The user's keys that wait for the end of the burst (a journal's, or one of keybd_event's
   // from a held keyboard), in order.
   std::vector<std::pair<std::uint8_t, bool>> held_back_;
+  // Held-back presses the hooks have decided on already (they let them through).
+  std::bitset<256> passed_held_back_;
   std::uint8_t active_grab_key_ = 0;  // the swallowed key that holds the grab active
   std::bitset<256> given_back_;       // LetGoOfKeysGivenBack
   bool playing_ = false;              // a burst is being played: our grab is lifted
@@ -226,6 +238,7 @@ class KeyWatcher {
   std::optional<Clock::time_point> focus_due_;
   std::atomic<bool> journal_playing_{false};
   std::atomic<bool> journal_paced_{false};
+  std::atomic<bool> journal_installed_{false};
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };
