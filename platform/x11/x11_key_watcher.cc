@@ -494,7 +494,10 @@ void KeyWatcher::PlayQueued() {
   }
   const std::size_t consumed = taken - after_paste_.size();
   // The end of the text ends the burst, unless more keys came behind it.
-  const bool text_ended = !ends_paste && !keys.empty() && keys.back().ends_text;
+  // The user's keys held back meanwhile wait the settle time still: the hooks see them once
+  // the typing has drained, not while it ends.
+  const bool text_ended =
+      !ends_paste && !keys.empty() && keys.back().ends_text && held_back_.empty();
   std::erase_if(keys, [](const InjectedKey& key) { return key.ends_text; });
   // The user's keys held back for a text that typed nothing after all go out in a burst of
   // their own.
