@@ -70,13 +70,18 @@ start_xterm() {
     sh -c "stty raw -echo && exec cat > '$target_file'" &
   xterm_pid=$!
   pids+=("$xterm_pid")
-  xterm_window=$(timeout 10 xdotool search --sync --name "$title" | head -n 1)
-  [ -n "$xterm_window" ] || {
+  # A search again each time: xdotool gives up on the whole search when a window it walks
+  # past goes away meanwhile.
+  wait_for 10 xterm_titled "$title" || {
     log "xterm did not start"
     exit 1
   }
   # cat runs once stty is done; give the shell its moment.
   sleep 0.3
+}
+xterm_titled() {
+  xterm_window=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$xterm_window" ]
 }
 stop_xterm() {
   kill "$xterm_pid" 2>/dev/null
