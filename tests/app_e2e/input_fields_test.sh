@@ -24,7 +24,13 @@ cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$folder/"
 dictionary=$folder/FIELDS.QMD
 # Windows-1252: e9 is é, 80 the euro sign.
 fill_text=$'To: {@INPUT Name}\r\nTitle: {@INPUT Title @SINGLE @GROUP\r\n*People\r\nMr.\r\nDr.\r\n*Other\r\nRev.\r\n}\r\nOn {@INPUTDATE Day}, caf\xe9 \x80 5'
-"$make_dictionary" "$dictionary" 5 fill "" "$fill_text" || exit 1
+# A long text after its one field: typed by keys it takes many bursts of the keyboard road.
+long_lines=""
+for line in $(seq 0 19); do
+  long_lines+=$(printf 'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuv%02d' "$line")$'\r\n'
+done
+long_text="{@INPUT Word}"$'\r\n'"$long_lines"
+"$make_dictionary" "$dictionary" 5 fill "" "$fill_text" long "" "$long_text" || exit 1
 printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
 printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
 write_ini() {
@@ -122,6 +128,33 @@ fill_in() {
   fi
 }
 
+# A text of a thousand characters after one field arrives whole.
+fill_long() {
+  local name=$1 expected=$work/expected-$1.txt
+  { printf 'Jo\r'; printf '%s' "$long_lines" | tr -d '\n'; } >"$expected"
+  focus_window "$xterm_window"
+  xdotool key F10
+  await "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$name" || return
+  xdotool type --delay 60 long
+  sleep 0.2
+  xdotool key Return
+  await "Quillmark Input Field #1" "$name" || return
+  xdotool type --delay 60 Jo
+  xdotool key alt+n
+  await "Quillmark  Text To Type" "$name" || return
+  # The user's hand left the mouse in a corner of the screen, over no window.
+  xdotool mousemove "$(($(xdotool getdisplaygeometry | cut -d' ' -f1) - 1))" "$(($(xdotool getdisplaygeometry | cut -d' ' -f2) - 1))"
+  sleep 0.2
+  xdotool key Return
+  if wait_for 20 target_holds "$expected"; then
+    pass "$name: the long text arrived"
+  else
+    fail "$name: the terminal received $(stat -c %s "$target_file") of $(stat -c %s "$expected") bytes:"
+    od -c "$target_file" | head -n 5 >&2
+  fi
+  wait_for 5 focus_is "$xterm_window" || fail "$name: the focus is on \"$(xdotool getwindowname "$(focused)" 2>/dev/null)\""
+}
+
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 
 # Cancel from the review: nothing typed, the user's clipboard as it was.
@@ -163,6 +196,9 @@ for mode in ${QM_FIELDS_MODES:-paste keys}; do
   start_program "$mode" || exit 1
   start_xterm "fill-$mode"
   fill_in "fill-$mode"
+  stop_xterm
+  start_xterm "long-$mode"
+  fill_long "long-$mode"
   stop_xterm
   start_xterm "cancel-$mode"
   cancel_review "cancel-$mode"

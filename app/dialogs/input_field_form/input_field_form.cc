@@ -1,5 +1,6 @@
 #include "app/dialogs/input_field_form/input_field_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -529,7 +530,15 @@ void TInputFieldForm::changeEvent(QEvent* event) {
 }
 
 bool TInputFieldForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::Shortcut) {
+    // A button's Alt key clicks it at once, as a mouse click does: Qt would first show it
+    // pressed for a tenth of a second, and the user waits that long for the next field.
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button != nullptr && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+      if (button->isEnabled()) button->click();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     FollowHookState();
     if (watched == Memo1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

@@ -17,6 +17,7 @@
 #include "app/adapters/qt_placed_form.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/input_memo/preview_dlg.h"
+#include "app/input_fields/input_tag.h"
 #include "engine/tag_expansion.h"
 #include "platform/exceptions.h"
 
@@ -208,11 +209,16 @@ bool TInputMemoDlg::RunInputFields() {
   Memo1->document()->setModified(false);
   memo.ClearUndo();
   setEnabled(false);
+  // With no input tag left nothing is asked, and the dialog stays where it is: hidden and
+  // shown again, it would have given up the activation, and the typing that follows at once
+  // would find the program inactive and start wherever the focus fell, not in the target.
+  const bool asks = FindInputTag(InputTagSearchCopy(memo.Text()), 0).has_value();
   std::uint8_t code = ifDone;
   {
     // However the run ends, the fields left are hidden again and the dialog comes back.
     struct AfterRun {
       TInputMemoDlg& dialog;
+      bool hidden;
       ~AfterRun() {
         try {
           const NoRedraw quiet(*dialog.Memo1);
@@ -221,16 +227,18 @@ bool TInputMemoDlg::RunInputFields() {
           // The text stays as the run left it.
         }
         if (dialog.closed_ || dialog.host_.Terminating()) return;
-        dialog.show();
+        if (hidden) dialog.show();
         dialog.setEnabled(true);
         dialog.Timer1.start();
         dialog.UpdateButtons();
-        dialog.raise();
-        dialog.activateWindow();
+        if (hidden) {
+          dialog.raise();
+          dialog.activateWindow();
+        }
         dialog.Memo1->setFocus();
       }
-    } after_run{*this};
-    hide();
+    } after_run{*this, asks};
+    if (asks) hide();
     Timer1.stop();
     UpdateButtons();
     InputList.Reset();

@@ -107,6 +107,34 @@ TEST_F(InputFieldFormTest, AFreeFormAnswerIsTheMemosTextAndNeverEmpty) {
   EXPECT_EQ(TInputFieldForm::Instance(), &form);
 }
 
+// Alt and a button's letter ends the question at once, as a click on the button does.
+TEST_F(InputFieldFormTest, AButtonsAltKeyTakesEffectAtOnce) {
+  const struct {
+    Qt::Key key;
+    int field_number;
+    std::uint8_t code;
+  } cases[] = {
+      {Qt::Key_N, 1, ifNext},
+      {Qt::Key_B, 2, ifBack},
+      {Qt::Key_R, 2, ifRestart},
+      {Qt::Key_V, 1, ifPreview},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    TInputFieldForm& form = Form();
+    platform::TMemoryStream answer("Jo\0"s);
+    std::uint8_t code_after_key = 0;
+    WhileAsked([&] {
+      // The letters work in the active window, as the user's keys reach it.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+      QTest::keyClick(form.Memo1, c.key, Qt::AltModifier);
+      code_after_key = form.ResultCode();  // no event has been handled since the key
+    });
+    EXPECT_EQ(form.AskFreeFormField("c", "p", answer, c.field_number), c.code);
+    EXPECT_EQ(code_after_key, c.code);
+  }
+}
+
 TEST_F(InputFieldFormTest, InputTagsOfAPreviousAnswerShowAsPlaceholdersAndComeBack) {
   TInputFieldForm& form = Form();
   platform::TMemoryStream answer("a {@INPUT x} b\0"s);

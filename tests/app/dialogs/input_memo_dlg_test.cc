@@ -39,7 +39,10 @@ class FakeMainWindow : public TextToTypeHost {
   }
   bool Terminating() const override { return terminating; }
   void SetMainText(const std::string& text) override { main_text = text; }
-  void StartTyping() override { typed.push_back("now:" + main_text); }
+  void StartTyping() override {
+    typed.push_back("now:" + main_text);
+    if (on_start_typing) on_start_typing();
+  }
   void HideMainWindow() override {}
   void ShowHelp(int context) override { help.push_back(context); }
   void SpellCheck(QWidget&, QtEditControl&) override {}
@@ -54,6 +57,7 @@ class FakeMainWindow : public TextToTypeHost {
   // What the main window was asked to type: "now:" or "now:" and its text then.
   std::vector<std::string> typed;
   std::vector<int> help;
+  std::function<void()> on_start_typing;
 
  private:
   std::string ini_path_;
@@ -205,6 +209,48 @@ TEST_F(InputMemoDlgTest, FieldsAreAskedThenTheTextIsReviewedAndASecondTypeItType
   EXPECT_EQ(TInputMemoDlg::Instance(), nullptr) << "the dialog closes";
   EXPECT_EQ(main_.typed, std::vector<std::string>{"now:Dear Ann, from Caf\xe9.!"});
   EXPECT_FALSE(main_.input_field_mode);
+}
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+ public:
+  explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+// The typing starts while the dialog still holds the activation: hidden and shown again on
+// the way, it would have given it up, and the text would start wherever the focus fell.
+TEST_F(InputMemoDlgTest, TypeItOnTheReviewKeepsTheDialogUpUntilTheTypingStarts) {
+  user_.Then([] { return Asks(1); },
+             [] {
+               Type(Form().Memo1, "Jo");
+               Press(Form().Memo1, Qt::Key_Return);
+             });
+  user_.Then([] { return Asks(2); },
+             [] {
+               Type(Form().Memo1, "Rome");
+               Press(Form().Memo1, Qt::Key_Return);
+             });
+  TInputMemoDlg* dialog = Open(kLetter);
+  ASSERT_NE(dialog, nullptr);
+  const HideCounter counter(*dialog);
+  int hides_before_typing = -1;
+  bool shown_when_typing = false;
+  main_.on_start_typing = [&] {
+    hides_before_typing = counter.hides;
+    shown_when_typing = dialog->isVisible();
+  };
+  Press(dialog->Memo1, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(main_.typed, std::vector<std::string>{"now:Dear Jo, from Rome."});
+  EXPECT_EQ(hides_before_typing, 0) << "the dialog was hidden before the typing started";
+  EXPECT_TRUE(shown_when_typing);
 }
 
 TEST_F(InputMemoDlgTest, CancelInTheFormTypesNothingAndEmptiesTheMainText) {
