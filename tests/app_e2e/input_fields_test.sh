@@ -37,32 +37,8 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-program_pid=""
-start_program() {
-  LC_ALL=C "$folder/QUILLMRK" >"$work/program-$1.log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
-  wait_for 15 window_named '^Quillmark 5 - ' || {
-    cat "$work/program-$1.log" >&2
-    return 1
-  }
-}
 window_named() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" ]; }
 focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop_program() {
-  local window
-  window=$(xdotool search --name '^Quillmark 5 - ' 2>/dev/null | head -n 1)
-  if [ -n "$window" ]; then
-    xdotool windowmap "$window" 2>/dev/null
-    focus_window "$window"
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key x
-  fi
-  wait_for 5 program_ended || kill "$program_pid" 2>/dev/null
-  wait "$program_pid" 2>/dev/null
-}
 # Waits until the window of that name has the focus; a person looks before typing on.
 await() {
   if wait_for 10 focused_name_is "$1"; then
