@@ -493,9 +493,9 @@ void KeyWatcher::PlayQueued() {
     keys.erase(paste_end + 1, keys.end());
   }
   const std::size_t consumed = taken - after_paste_.size();
-  // The end of the text ends the burst, unless more keys came behind it.
-  // The user's keys held back meanwhile wait the settle time still: the hooks see them once
-  // the typing has drained, not while it ends.
+  // The end of the text ends the burst, unless more keys came behind it. The user's keys
+  // held back meanwhile wait the settle time still: the hooks see them once the typing has
+  // drained, not while it ends.
   const bool text_ended =
       !ends_paste && !keys.empty() && keys.back().ends_text && held_back_.empty();
   std::erase_if(keys, [](const InjectedKey& key) { return key.ends_text; });
@@ -505,7 +505,7 @@ void KeyWatcher::PlayQueued() {
       keys.empty() && !playing_ && !held_back_.empty() && !TypingUnderWay();
   if (keys.empty() && !held_for_nothing) {
     if (consumed > 0) queue_.Played(consumed);
-    if (text_ended && playing_ && !journal_playing_ && queue_.empty()) PauseBurst();
+    if (text_ended) PauseBurstAtTextEnd();
     return;
   }
   if (!playing_) {
@@ -531,9 +531,13 @@ void KeyWatcher::PlayQueued() {
   burst_end_ = Clock::now() + kBurstSettleTime;
   if (ends_paste) {
     AwaitPasteRead();
-  } else if (text_ended && !journal_playing_ && queue_.empty()) {
-    PauseBurst();
+  } else if (text_ended) {
+    PauseBurstAtTextEnd();
   }
+}
+
+void KeyWatcher::PauseBurstAtTextEnd() {
+  if (playing_ && !journal_playing_ && queue_.empty()) PauseBurst();
 }
 
 void KeyWatcher::AwaitPasteRead() {

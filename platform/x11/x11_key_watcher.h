@@ -124,6 +124,8 @@ class KeyWatcher {
   // After the paste keystroke: the server is free for the target to fetch the selection,
   // the user's keyboards stay held, and the burst's next keys wait for the read.
   void AwaitPasteRead();
+  // A text's end played: the burst ends now unless a journal plays or more keys are queued.
+  void PauseBurstAtTextEnd();
   // Whether the keys after a paste still wait; once the wait is over, the burst goes on.
   bool WaitingForPasteRead();
   void LetGoOfXTestKeyboards();

@@ -37,7 +37,6 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-window_named() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" ]; }
 focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
 # Waits until the window of that name has the focus; a person looks before typing on.
 await() {
