@@ -75,7 +75,10 @@ DictionaryReadResult TDictionaryList::LoadFromStream(platform::TStream& stream) 
     auto entry = std::make_unique<TDictionaryItem>();
     bool read = false;
     try {
-      read = entry->ReadRecord(stream, old_records) && !CarriesNothing(*entry);
+      read = entry->ReadRecord(stream, old_records);
+      // Judged by the keyword the list keeps, so that a record of blanks is no entry.
+      if (read) entry->SetKeyword(entry->Keyword());
+      read = read && !CarriesNothing(*entry);
     } catch (const platform::Exception&) {
       // A stream that fails inside a record ends the entries like a damaged record.
     }

@@ -403,6 +403,8 @@ TEST(DictionaryFile, EntriesEndingBeforeTheFileAreReportedAsDamage) {
        0, 212, 0},
       {"zero bytes behind the header", HeaderV7() + std::string(100000, '\0'), false, 0, 212, 0},
       {"a blank record between two", HeaderV7() + one + blank + two, false, 1, 212 + one.size(), 1},
+      {"a record of nothing but a keyword of blanks",
+       HeaderV7() + one + Record7(0, 0, "  ", "", "") + two, false, 1, 212 + one.size(), 1},
       {"an empty keyword with a text is an entry", HeaderV7() + Record7(0, 0, "", "", "t\0"s) + two,
        true, 2, 0, 2},
       {"old records cut", HeaderV6() + OldRecord({.version = 6, .keyword = "six"}) + "\x7E\0"s,
