@@ -24,6 +24,7 @@
 #include "platform/desktop.h"
 #include "platform/hooks.h"
 #include "platform/messages.h"
+#include "platform/trace_steps.h"
 #include "tests/e2e/main_program.h"
 #include "tests/x11/x11_programs.h"
 
@@ -101,9 +102,12 @@ template <typename Type>
 Throughput Measure(MessageLoop& loop, const Terminal& terminal, std::size_t characters,
                    const std::string& expected, Type type) {
   const Clock::time_point start = Clock::now();
+  platform::TraceStep("XX start");
   type();
+  platform::TraceStep("XX typed");
   loop.RunUntil([&] { return terminal.Contents().size() >= expected.size(); }, 120s);
   const std::chrono::duration<double> elapsed = Clock::now() - start;
+  platform::TraceStep("XX end");
   loop.RunUntil([] { return false; }, 50ms);  // bytes beyond those expected would show
   return {static_cast<double>(characters) / elapsed.count(), terminal.Contents() == expected};
 }
