@@ -15,6 +15,11 @@ namespace {
 // When one burst needs more keysyms than the spare keycodes hold, bindings are given new
 // meanings only after this wait, so that the target has read the keys sent with the old.
 constexpr std::chrono::milliseconds kRebindDrainTime{250};
+// Key events sent before the first loan of the server, a millisecond or two of the server's
+// work, so that a target that waits for a reply at its first key waits no longer; each loan
+// after waits twice as long as the last, up to the longest, as each costs a few round trips.
+constexpr std::size_t kKeyEventsBeforeFirstLoan = 256;
+constexpr std::size_t kMostKeyEventsBetweenLoans = 4096;
 
 }  // namespace
 
@@ -72,6 +77,7 @@ void InjectionBurst::PlanAndSend(const std::vector<InjectedKey>& keys) {
   const SpareFinder bound = [this](KeySym keysym) { return spares_.slots().Find(keysym); };
   std::vector<XKeyAction> actions;
   for (const InjectedKey& key : keys) plan_->Add(key.vk, key.down, bound, actions);
+  plan_->JoinModifierTaps(actions);
   Send(actions);
 }
 
@@ -82,11 +88,17 @@ void InjectionBurst::Send(const std::vector<XKeyAction>& actions) {
       case XKeyAction::Kind::kRelease: {
         const bool press = action.kind == XKeyAction::Kind::kPress;
         XTestFakeKeyEvent(display_, action.value, press ? True : False, CurrentTime);
+        sent_down_[action.value] = press;
         if (sent_one_) {
           XFlush(display_);
           sent_one_(action.value, press);
         } else {
           echoes_.emplace_back(action.value, press);
+          if (lend_ && ++sent_since_lend_ >= events_before_loan_ && sent_down_.none()) {
+            sent_since_lend_ = 0;
+            events_before_loan_ = std::min(2 * events_before_loan_, kMostKeyEventsBetweenLoans);
+            lend_();
+          }
         }
         break;
       }
@@ -113,9 +125,16 @@ void InjectionBurst::Finish() {
   XSync(display_, False);
 }
 
+void InjectionBurst::LendServerNowAndThen(Lend lend) {
+  lend_ = std::move(lend);
+  sent_since_lend_ = 0;
+  events_before_loan_ = kKeyEventsBeforeFirstLoan;
+}
+
 void InjectionBurst::Close() {
   plan_.reset();
   echoes_.clear();
+  sent_down_.reset();
 }
 
 bool InjectionBurst::TakeEcho(const RawKey& key) {

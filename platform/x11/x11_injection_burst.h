@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <bitset>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +57,10 @@ class InjectionBurst {
     Send({{press ? XKeyAction::Kind::kPress : XKeyAction::Kind::kRelease, keycode}});
   }
   std::bitset<256> HeldKeycodes() const { return plan_ ? plan_->pressed() : std::bitset<256>{}; }
+  // While the server is ours: lend runs now and then between key events sent in batches, at
+  // a moment when none of the keys this burst sent is down. An empty function stops it.
+  using Lend = std::function<void()>;
+  void LendServerNowAndThen(Lend lend);
   // Whether a raw key event is the echo of a key this burst sent; it is then consumed.
   bool TakeEcho(const RawKey& key);
 
@@ -70,6 +76,10 @@ class InjectionBurst {
   SpareKeycodes& spares_;
   std::function<void()> keymap_written_;
   SentOne sent_one_;
+  Lend lend_;
+  std::size_t sent_since_lend_ = 0;
+  std::size_t events_before_loan_ = 0;
+  std::bitset<256> sent_down_;  // the keys this burst has pressed and not let go
   std::optional<InjectionPlan> plan_;
   std::deque<std::pair<std::uint8_t, bool>> echoes_;  // keycode, press
 };

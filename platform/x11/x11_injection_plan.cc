@@ -24,6 +24,23 @@ InjectionPlan::InjectionPlan(std::shared_ptr<const Keymap> keymap, std::uint8_t 
       altgr_(keymap_->altgr_keycode()),
       held_elsewhere_(held_elsewhere) {}
 
+void InjectionPlan::JoinModifierTaps(std::vector<XKeyAction>& actions) const {
+  const auto is_modifier = [this](std::uint8_t keycode) {
+    return keycode != 0 &&
+           (keycode == shift_ || keycode == control_ || keycode == alt_ || keycode == altgr_);
+  };
+  std::size_t kept = 0;
+  for (const XKeyAction& action : actions) {
+    if (kept > 0 && action.kind == XKeyAction::Kind::kPress && is_modifier(action.value) &&
+        actions[kept - 1] == XKeyAction{XKeyAction::Kind::kRelease, action.value}) {
+      --kept;
+      continue;
+    }
+    actions[kept++] = action;
+  }
+  actions.resize(kept);
+}
+
 void InjectionPlan::Add(std::uint8_t vk, bool down, const SpareFinder& spares,
                         std::vector<XKeyAction>& out) {
   if (down && GiveBack(vk == VK_MENU ? alt_ : keymap_->KeycodeOf(vk), out)) {

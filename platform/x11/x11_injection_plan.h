@@ -57,6 +57,9 @@ class InjectionPlan {
   // the user's hand, until the hand lets go.
   std::bitset<256> TakeGivenBack();
   const std::bitset<256>& pressed() const { return pressed_; }
+  // Of a modifier let go and pressed again at once, neither goes to X: the key stays down
+  // between the characters it shifts, as a typist's does, at two key events less each time.
+  void JoinModifierTaps(std::vector<XKeyAction>& actions) const;
 
  private:
   // Alt is held back from X until the next key shows what it is for: digits of an

@@ -428,8 +428,7 @@ void KeyWatcher::HoldBack(std::uint8_t keycode, bool press) {
   XFlush(display_);
 }
 
-void KeyWatcher::SendHeldBackKeys() {
-  holding_ = false;
+void KeyWatcher::DecideHeldBackKeys(std::vector<std::pair<std::uint8_t, bool>>& send) {
   // The user's keys, in order, as if typed now: the hooks hear of each, and a press they
   // swallow goes nowhere (nor does its release).
   std::bitset<256> swallowed;
@@ -456,9 +455,35 @@ void KeyWatcher::SendHeldBackKeys() {
       user_keys_.TakeSwallowedRelease(keycode);
       if (swallowed[keycode]) continue;
     }
-    burst_.SendUserKey(keycode, press);
+    send.emplace_back(keycode, press);
   }
+}
+
+void KeyWatcher::SendHeldBackKeys() {
+  holding_ = false;
+  std::vector<std::pair<std::uint8_t, bool>> send;
+  bool server_taken = false;
+  for (;;) {
+    // The hooks may ask the server for something on another connection: it is free now.
+    DecideHeldBackKeys(send);
+    if (xtest_keyboards_.devices().empty()) break;
+    // Other clients' XTest keys come here while their keyboards are held, behind the keys
+    // decided: those go out before any of them, the server ours while the keyboards are let
+    // go and the keys sent. Keys that came before the server was taken are decided first.
+    XGrabServer(display_);
+    server_grabbed_ = true;  // the user's keys seen meanwhile wait for it
+    XSync(display_, False);
+    ProcessEvents();
+    if (held_back_.empty()) {
+      LetGoOfXTestKeyboards();
+      server_taken = true;
+      break;
+    }
+    ReleaseServer();
+  }
+  for (const auto& [keycode, press] : send) burst_.SendUserKey(keycode, press);
   burst_.SendOneByOne(nullptr);
+  if (server_taken) ReleaseServer();
   // Their echoes are here when the burst's are told apart for the last time.
   XSync(display_, False);
 }
@@ -517,6 +542,7 @@ void KeyWatcher::PlayQueued() {
           [this](std::uint8_t keycode, bool press) { AwaitOwnKey(keycode, press); });
     } else {
       TakeServer();
+      burst_.LendServerNowAndThen([this] { LendServer(); });
       // Our own keys do not go through the grab: a round trip for each would cap the burst.
       grab_.Ungrab();
     }
@@ -557,18 +583,24 @@ bool KeyWatcher::WaitingForPasteRead() {
   if (!paste_read_due_) return false;
   if (pastes_read_ == pastes_read_before_ && Clock::now() < *paste_read_due_) return true;
   paste_read_due_.reset();
-  // Our own keys go that way again.
-  LetGoOfXTestKeyboards();
   // Paused meanwhile (the program was stopped): the next keys make a burst of their own.
-  if (!playing_) return false;
+  if (!playing_) {
+    LetGoOfXTestKeyboards();
+    return false;
+  }
   if (after_paste_.empty() && queue_.empty() && !journal_playing_) {
     // The text ended with the paste: its burst is over now that the target has it.
     PauseBurst();
     return true;
   }
   // The rest of the text is one piece again, as it was before the paste (a journal played
-  // key by key keeps going that way).
-  if (server_held_before_paste_) TakeServer();
+  // key by key keeps going that way). The server is ours before our own keys go the XTest
+  // keyboards' way again: no other client's XTest key comes between.
+  if (server_held_before_paste_) {
+    TakeServer();
+    burst_.LendServerNowAndThen([this] { LendServer(); });
+  }
+  LetGoOfXTestKeyboards();
   return false;
 }
 
@@ -604,7 +636,22 @@ void KeyWatcher::TakeServer() {
   XkbSelectEvents(display_, XkbUseCoreKbd, XkbStateNotifyMask, 0);
 }
 
+bool KeyWatcher::HoldXTestKeyboards() {
+  if (!xtest_keyboards_.devices().empty()) return true;
+  if (KeycodesDown(display_).any()) return false;
+  return !xtest_keyboards_.Hold().empty();
+}
+
+void KeyWatcher::LendServer() {
+  if (!HoldXTestKeyboards()) return;
+  XUngrabServer(display_);
+  XSync(display_, False);
+  XGrabServer(display_);
+  LetGoOfXTestKeyboards();
+}
+
 void KeyWatcher::ReleaseServer() {
+  burst_.LendServerNowAndThen(nullptr);
   raw_keys_.Listen(true);
   XkbSelectEvents(display_, XkbUseCoreKbd, XkbStateNotifyMask, XkbStateNotifyMask);
   ReadKeyboardState();
@@ -640,11 +687,17 @@ void KeyWatcher::LetGoOfXTestKeyboards() {
 }
 
 void KeyWatcher::PauseBurst() {
-  LetGoOfXTestKeyboards();
   burst_.Pause();
+  ProcessEvents();  // the keys held back so far
+  // Other clients' XTest keys that wait for the server would come before the user's keys
+  // held back: they come here too, and follow them (SendHeldBackKeys).
+  const bool keys_wait = holding_ || !held_back_.empty();
+  if (keys_wait && server_grabbed_) HoldXTestKeyboards();
+  if (!keys_wait) LetGoOfXTestKeyboards();
   if (server_grabbed_) ReleaseServer();
   TraceStep("burst paused, server free");
   if (holding_ || !held_back_.empty()) SendHeldBackKeys();
+  LetGoOfXTestKeyboards();
   if (!keyboards_.devices().empty()) LetGoOfKeyboards();
   ProcessEvents();  // the burst's own echoes are still told apart here
   burst_.ForgetEchoes();

@@ -133,6 +133,13 @@ class KeyWatcher {
   // are held, until the burst pauses.
   void TakeServer();
   void ReleaseServer();
+  // The burst's server is free for a moment: a target that waits for a reply (the keymap it
+  // reads at its first key) would otherwise read none of the burst's keys until its end.
+  // Other clients' XTest keys come here meanwhile, to follow the text.
+  void LendServer();
+  // Other clients' XTest keys come here from now on, to follow what the program types; not
+  // while a key is down: its release would come here too, and the server keep it down.
+  bool HoldXTestKeyboards();
   // After the keys they gave have been sent.
   void LetGoOfKeyboards();
   // While a journal plays the grab stays: our keys pass it one by one, and the user's keys
@@ -148,6 +155,8 @@ class KeyWatcher {
     return journal_installed_ || !queue_.empty() || paste_read_due_ || !after_paste_.empty();
   }
   void HoldBack(std::uint8_t keycode, bool press);
+  // The hooks decide on the held-back keys, in order; what they let through is added to send.
+  void DecideHeldBackKeys(std::vector<std::pair<std::uint8_t, bool>>& send);
   // Whether a press of the key waits among the held-back keys.
   bool PressHeldBack(std::uint8_t keycode) const;
   void SendHeldBackKeys();

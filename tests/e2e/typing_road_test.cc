@@ -4,10 +4,17 @@
 // the paste road pastes a text another X client put on the clipboard. Afterwards the key
 // state is listening again and no key is left down.
 #include <gtest/gtest.h>
+#include <poll.h>
+
+#include <atomic>
+#include <thread>
 
 #include "dll32/hook_messages.h"
 #include "platform/text_encoding.h"
 #include "tests/e2e/e2e_fixture.h"
+
+// Last: its macros would meet the names of the headers above.
+#include <X11/Xlib.h>
 
 namespace e2e {
 namespace {
@@ -48,6 +55,78 @@ TEST_P(TypingRoad, KeyEscapesEditWhatWasTyped) {
   ExpectTypingEndedListening();
   EXPECT_EQ(editor.WaitForLine(), platform::Cp1252ToUtf8("\xFC\x80"
                                                          "D"));
+}
+
+// A program that asks the server for something at its first key, as a terminal reads the
+// keymap then: on a connection and in a window of its own, it counts the key events it gets
+// and notes how many had come when the answer came.
+class AskingAtTheFirstKey {
+ public:
+  AskingAtTheFirstKey() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 300, 100, 0, 0, 0);
+    XSelectInput(display_, window_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XMapWindow(display_, window_);
+    XEvent event;
+    do {
+      XNextEvent(display_, &event);
+    } while (event.type != MapNotify);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~AskingAtTheFirstKey() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  platform::HWND window() const { return window_; }
+  int key_events() const { return key_events_; }
+  // -1 until the answer has come.
+  int key_events_before_the_answer() const { return before_answer_; }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      if (XPending(display_) == 0) {
+        pollfd input{ConnectionNumber(display_), POLLIN, 0};
+        poll(&input, 1, 10);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != KeyPress && event.type != KeyRelease) continue;
+      ++key_events_;
+      if (before_answer_ >= 0) continue;
+      // Events the server sent before its answer are read with the answer, and queued.
+      XSync(display_, False);
+      before_answer_ = key_events_ + XEventsQueued(display_, QueuedAlready);
+    }
+  }
+
+  Display* display_;
+  Window window_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> key_events_{0};
+  std::atomic<int> before_answer_{-1};
+};
+
+// The program does not keep the server to itself while it types a long text: a target that
+// must ask the server for something before it reads on gets its answer, and the keys, while
+// the text is typed, not only once the whole text has been sent.
+TEST_P(TypingRoad, ATargetThatAsksTheServerAtItsFirstKeyReadsTheTextAsItIsTyped) {
+  AskingAtTheFirstKey target;
+  ASSERT_NE(target.window(), platform::kNoWindow);
+  MainProgram& program = ListeningIn(target.window());
+  const std::string text(3000, '5');
+  const int key_events = 2 * static_cast<int>(text.size());
+  program.TypeIt(text, target.window());
+  ExpectTypingEndedListening();
+  EXPECT_TRUE(PumpUntil([&] { return target.key_events() >= key_events; }, 20s))
+      << target.key_events() << " of " << key_events << " key events";
+  EXPECT_EQ(target.key_events(), key_events);
+  EXPECT_GE(target.key_events_before_the_answer(), 1);
+  EXPECT_LT(target.key_events_before_the_answer(), key_events / 2)
+      << "the answer came after most of the text";
 }
 
 // The paste road: another X client holds the clipboard (and perhaps another text as the

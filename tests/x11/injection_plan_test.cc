@@ -1,6 +1,6 @@
 // How injected Windows key events become X key actions: plain keys, Shift, Alt alone,
 // Alt+NumPad entry, Ctrl+Alt as AltGr, keys the keymap lacks, and the end of a burst that
-// lets go of everything.
+// lets go of everything, a modifier kept down between the keys it modifies.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -131,6 +131,35 @@ TEST(InjectionPlan, PlaysEventsAsXActions) {
        {R(kA), R(kShift), R(kAlt)}},
   };
   for (const PlanCase& c : cases) EXPECT_EQ(Plan(c.events), c.actions) << c.what;
+}
+
+TEST(InjectionPlan, AModifierLetGoAndPressedAgainAtOnceStaysDown) {
+  const auto shifted = [](std::uint8_t vk) {
+    return Join({{Down(VK_SHIFT)}, Tap(vk), {Up(VK_SHIFT)}});
+  };
+  const auto with_ctrl = [](std::uint8_t vk) {
+    return Join({{Down(VK_CONTROL)}, Tap(vk), {Up(VK_CONTROL)}});
+  };
+  const PlanCase cases[] = {
+      {"Shift across two capitals",
+       Join({shifted('A'), shifted('Q')}),
+       {P(kShift), P(kA), R(kA), P(kQ), R(kQ), R(kShift)}},
+      {"Ctrl across two shortcuts",
+       Join({with_ctrl('A'), with_ctrl('A')}),
+       {P(kControl), P(kA), R(kA), P(kA), R(kA), R(kControl)}},
+      {"a key typed twice is two taps", Join({Tap('A'), Tap('A')}), {P(kA), R(kA), P(kA), R(kA)}},
+      {"Shift goes up before a small letter",
+       Join({shifted('A'), Tap('A')}),
+       {P(kShift), P(kA), R(kA), R(kShift), P(kA), R(kA)}},
+  };
+  for (const PlanCase& c : cases) {
+    InjectionPlan plan(TestKeymap(), 0);
+    std::vector<XKeyAction> actions;
+    for (const Event& event : c.events) plan.Add(event.vk, event.down, TestSpares, actions);
+    plan.Finish(actions);
+    plan.JoinModifierTaps(actions);
+    EXPECT_EQ(actions, c.actions) << c.what;
+  }
 }
 
 TEST(InjectionPlan, AKeyHeldElsewhereIsLetGoBeforeThePlanPressesIt) {
