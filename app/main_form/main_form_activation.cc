@@ -31,7 +31,18 @@ bool TMainForm::IsApplicationActive() const {
 }
 
 void TMainForm::MinimizeApplication() {
-  if (!isMinimized()) showMinimized();
+  if (!isMinimized()) {
+    // Minimised, the window is no longer under the pointer: the toolkit hears so first, as a
+    // window manager would tell it once the window is iconic. Otherwise, while the pointer
+    // was last over the window, it asks the X server where the pointer is once for every
+    // control it hides (a round trip each, about 1.5 ms for this window), and the text waits
+    // for that before it is typed.
+    if (QWindow* handle = windowHandle()) {
+      QEvent left(QEvent::Leave);
+      QCoreApplication::sendEvent(handle, &left);
+    }
+    showMinimized();
+  }
   // The desktop tells of the change by itself as well; the target gets the focus once.
   if (!minimize_notified_) {
     minimize_notified_ = true;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +96,35 @@ TEST_F(TypingTest, TheWholeRunGoesThroughTheStatesInOrder) {
   EXPECT_EQ(states.back(), 4);
   EXPECT_EQ(TargetText(), "Regards");
   EXPECT_EQ(HookState(), FSM_LISTEN);
+}
+
+// The window put away under the pointer: the toolkit hears first that the pointer has left
+// it (a control still under the pointer makes it look for the pointer once per control it
+// hides), and the road goes on as without the pointer there.
+TEST_F(TypingTest, TheWindowPutAwayUnderThePointerLeavesNoControlUnderIt) {
+  // The pointer starts away from every window.
+  QCursor::setPos(-1000, -1000);
+  app::TMainForm& form = StartUp();
+  // What the toolkit has to tell of the start is heard, and the user is back in the target.
+  QCoreApplication::processEvents();
+  form.ApplicationDeactivate();
+  desktop_->SetForegroundWindow(target_);
+  RunDesktop();
+  PressHotKey();
+  TypeKeyword("sig");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseMove(form.TypeItBtn);
+  ASSERT_TRUE(form.TypeItBtn->underMouse());
+  form.TypeItBtnClick();
+  EXPECT_EQ(form.TypingState, 2);
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_EQ(platform::GetFocus(), target_);
+  const QList<QWidget*> controls = form.findChildren<QWidget*>();
+  EXPECT_TRUE(std::none_of(controls.begin(), controls.end(),
+                           [](const QWidget* control) { return control->underMouse(); }));
+  RunTypingTimer();
+  EXPECT_EQ(form.TypingState, 4);
+  EXPECT_EQ(TargetText(), "Regards");
 }
 
 // In the program's own order of ticks QM32DLL types the whole text between two of them (when
