@@ -39,6 +39,7 @@
 #include "bench/stall_watchdog.h"
 #include "bench/step_trace.h"
 #include "bench/timing_summary.h"
+#include "bench/x11_server_pace.h"
 #include "bench/x_focus.h"
 #include "bench/x_shown_window_watch.h"
 #include "bench/x_test_keys.h"
@@ -294,6 +295,10 @@ void PrintTable(const Measurements& figures, bool window_manager, int entries,
                 summary.median, row.unit, summary.worst, row.unit, row.aim, row.unit,
                 summary.median < row.aim ? "yes" : "NO");
   }
+  // The server's own time for the text's key events, sent alone: the keystroke road's floor.
+  const double server_ms = x11_bench::ServerPace(app_bench::ThousandText(), kTypingRuns).count();
+  std::printf("  %-44s %5d %9.1f ms  (the same key events sent alone, no program)\n",
+              "X server's own pace, the text's key events", kTypingRuns, server_ms);
   PrintMedianSteps("paste", figures.paste);
   PrintMedianSteps("keys", figures.keystrokes);
   if (figures.failures > 0) std::printf("  %d runs FAILED (see stderr)\n", figures.failures);

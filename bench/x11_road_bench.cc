@@ -19,6 +19,7 @@
 
 #include "bench/throughput.h"
 #include "bench/x11_key_delay_probe.h"
+#include "bench/x11_server_pace.h"
 #include "dll32/hook_messages.h"
 #include "platform/backend.h"
 #include "platform/desktop.h"
@@ -102,12 +103,12 @@ template <typename Type>
 Throughput Measure(MessageLoop& loop, const Terminal& terminal, std::size_t characters,
                    const std::string& expected, Type type) {
   const Clock::time_point start = Clock::now();
-  platform::TraceStep("XX start");
+  platform::TraceStep("bench: typing starts");
   type();
-  platform::TraceStep("XX typed");
+  platform::TraceStep("bench: the program has typed");
   loop.RunUntil([&] { return terminal.Contents().size() >= expected.size(); }, 120s);
   const std::chrono::duration<double> elapsed = Clock::now() - start;
-  platform::TraceStep("XX end");
+  platform::TraceStep("bench: last byte in the terminal's file");
   loop.RunUntil([] { return false; }, 50ms);  // bytes beyond those expected would show
   return {static_cast<double>(characters) / elapsed.count(), terminal.Contents() == expected};
 }
@@ -210,6 +211,12 @@ int RunBench() {
   const Throughput xdotool = MeasureXdotool(loop, text);
   PrintThroughput("xdotool type --delay 0", xdotool, xdotool.characters_per_second, 0);
   bool complete = xdotool.every_byte;
+  // What the server itself takes for the text's key events: the best any road can do here.
+  const double server_ms = x11_bench::ServerPace(Without(text, '\n'), kRuns).count();
+  PrintThroughput(
+      "the X server's own pace (XTest alone)",
+      {server_ms > 0 ? 1000.0 * static_cast<double>(text.size()) / server_ms : 0, server_ms > 0},
+      xdotool.characters_per_second, 0);
   for (const e2e::Road& road : e2e::AllRoads()) {
     const Throughput figures = MeasureRoad(loop, road, text);
     const bool qm32 = road.build == engine::HookLibrary::Build::kQM32DLL;

@@ -1,0 +1,68 @@
+#include "bench/x11_server_pace.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "tests/x11/x11_programs.h"
+
+namespace x11_bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::x11::testing::RunProgram;
+using platform::x11::testing::Terminal;
+
+struct KeyOfCharacter {
+  KeyCode keycode = 0;
+  bool shift = false;
+};
+
+KeyOfCharacter KeyOf(Display* display, char character) {
+  const KeySym keysym = character == '\r' ? XK_Return : static_cast<KeySym>(character);
+  const KeyCode keycode = XKeysymToKeycode(display, keysym);
+  return {keycode, keycode != 0 && XkbKeycodeToKeysym(display, keycode, 0, 0) != keysym};
+}
+
+}  // namespace
+
+std::chrono::duration<double, std::milli> ServerPace(const std::string& text, int runs) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  std::vector<KeyOfCharacter> keys;
+  for (const char c : text) keys.push_back(KeyOf(display, c));
+  std::vector<std::chrono::duration<double, std::milli>> times;
+  bool every_byte = true;
+  for (int run = 0; run < runs; ++run) {
+    Terminal terminal;
+    RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+    const Clock::time_point start = Clock::now();
+    XGrabServer(display);
+    for (const KeyOfCharacter& key : keys) {
+      if (key.shift) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      XTestFakeKeyEvent(display, key.keycode, True, CurrentTime);
+      XTestFakeKeyEvent(display, key.keycode, False, CurrentTime);
+      if (key.shift) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XUngrabServer(display);
+    XFlush(display);
+    const Clock::time_point end = start + std::chrono::seconds(20);
+    while (terminal.Contents().size() < text.size() && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    times.push_back(Clock::now() - start);
+    every_byte = every_byte && terminal.Contents() == text;
+  }
+  XCloseDisplay(display);
+  if (!every_byte) return {};
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace x11_bench
