@@ -134,6 +134,8 @@ struct Measurements {
   std::vector<double> hot_key_ms;
   RoadRuns paste;
   RoadRuns keystrokes;
+  // The X server's own time for the text's key events sent alone (no program running).
+  double server_pace_ms = 0;
   int failures = 0;
 };
 
@@ -295,10 +297,8 @@ void PrintTable(const Measurements& figures, bool window_manager, int entries,
                 summary.median, row.unit, summary.worst, row.unit, row.aim, row.unit,
                 summary.median < row.aim ? "yes" : "NO");
   }
-  // The server's own time for the text's key events, sent alone: the keystroke road's floor.
-  const double server_ms = x11_bench::ServerPace(app_bench::ThousandText(), kTypingRuns).count();
-  std::printf("  %-44s %5d %9.1f ms  (the same key events sent alone, no program)\n",
-              "X server's own pace, the text's key events", kTypingRuns, server_ms);
+  std::printf("  %-44s %5d %9.1f ms  (the fewest key events of the text, sent alone)\n",
+              "X server's own pace, the text's key events", kTypingRuns, figures.server_pace_ms);
   PrintMedianSteps("paste", figures.paste);
   PrintMedianSteps("keys", figures.keystrokes);
   if (figures.failures > 0) std::printf("  %d runs FAILED (see stderr)\n", figures.failures);
@@ -332,6 +332,9 @@ int RunBench(const std::string& program) {
   const app_bench::ProgramFolder folder(program, entries - 1);
   app_bench::StepTrace trace(folder.work());
   Bench bench{folder, display, watchdog, trace, {}};
+  // The keystroke road's floor, measured before any program runs.
+  bench.figures.server_pace_ms =
+      x11_bench::ServerPace(app_bench::ThousandText(), kTypingRuns).count();
   MeasureStartUps(bench);
   MeasureRoad(bench, true);
   MeasureRoad(bench, false);

@@ -42,22 +42,38 @@ std::chrono::duration<double, std::milli> ServerPace(const std::string& text, in
   for (int run = 0; run < runs; ++run) {
     Terminal terminal;
     RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(terminal.window())});
+    // The terminal has read a key before (a target the user has typed in): it asks the
+    // server nothing at the text's first key.
+    const KeyOfCharacter space = KeyOf(display, ' ');
+    XTestFakeKeyEvent(display, space.keycode, True, CurrentTime);
+    XTestFakeKeyEvent(display, space.keycode, False, CurrentTime);
+    XFlush(display);
+    const Clock::time_point warmed = Clock::now() + std::chrono::seconds(5);
+    while (terminal.Contents().empty() && Clock::now() < warmed) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // and has done with it
+    const std::string expected = " " + text;
     const Clock::time_point start = Clock::now();
+    // The fewest events that type the text (Shift stays down across shifted characters), the
+    // server held: no other client's work comes between.
     XGrabServer(display);
+    bool shifted = false;
     for (const KeyOfCharacter& key : keys) {
-      if (key.shift) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      if (key.shift != shifted) XTestFakeKeyEvent(display, shift, key.shift, CurrentTime);
+      shifted = key.shift;
       XTestFakeKeyEvent(display, key.keycode, True, CurrentTime);
       XTestFakeKeyEvent(display, key.keycode, False, CurrentTime);
-      if (key.shift) XTestFakeKeyEvent(display, shift, False, CurrentTime);
     }
+    if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
     XUngrabServer(display);
     XFlush(display);
     const Clock::time_point end = start + std::chrono::seconds(20);
-    while (terminal.Contents().size() < text.size() && Clock::now() < end) {
+    while (terminal.Contents().size() < expected.size() && Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     times.push_back(Clock::now() - start);
-    every_byte = every_byte && terminal.Contents() == text;
+    every_byte = every_byte && terminal.Contents() == expected;
   }
   XCloseDisplay(display);
   if (!every_byte) return {};

@@ -1,7 +1,7 @@
 // The X server's own pace at key events into xterm, with no program of ours in the way: a
-// text sent as XTest key events on a connection of its own, the server held meanwhile, from
-// the first event until the terminal holds the last byte. What the keystroke road can reach
-// at best on the same server.
+// text sent as the fewest XTest key events that type it, on a connection of its own, the
+// server held, into a terminal that has read a key before, from the first event until the
+// terminal holds the last byte. What the keystroke road can reach at best on that server.
 #pragma once
 
 #include <chrono>
