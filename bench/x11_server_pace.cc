@@ -6,9 +6,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/x11/x11_connection.h"
 #include "tests/x11/x11_programs.h"
 
 namespace x11_bench {
@@ -23,6 +25,14 @@ struct KeyOfCharacter {
   bool shift = false;
 };
 
+// Waits until the terminal holds at least that many bytes, or the time is up.
+void WaitForBytes(const Terminal& terminal, std::size_t bytes, Clock::duration limit) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (terminal.Contents().size() < bytes && Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
 KeyOfCharacter KeyOf(Display* display, char character) {
   const KeySym keysym = character == '\r' ? XK_Return : static_cast<KeySym>(character);
   const KeyCode keycode = XKeysymToKeycode(display, keysym);
@@ -32,8 +42,9 @@ KeyOfCharacter KeyOf(Display* display, char character) {
 }  // namespace
 
 std::chrono::duration<double, std::milli> ServerPace(const std::string& text, int runs) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return {};
+  const std::unique_ptr<platform::x11::Connection> connection = platform::x11::Connection::Open();
+  if (connection == nullptr) return {};
+  Display* display = connection->display();
   const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
   std::vector<KeyOfCharacter> keys;
   for (const char c : text) keys.push_back(KeyOf(display, c));
@@ -48,10 +59,7 @@ std::chrono::duration<double, std::milli> ServerPace(const std::string& text, in
     XTestFakeKeyEvent(display, space.keycode, True, CurrentTime);
     XTestFakeKeyEvent(display, space.keycode, False, CurrentTime);
     XFlush(display);
-    const Clock::time_point warmed = Clock::now() + std::chrono::seconds(5);
-    while (terminal.Contents().empty() && Clock::now() < warmed) {
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    WaitForBytes(terminal, 1, std::chrono::seconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // and has done with it
     const std::string expected = " " + text;
     const Clock::time_point start = Clock::now();
@@ -68,14 +76,10 @@ std::chrono::duration<double, std::milli> ServerPace(const std::string& text, in
     if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
     XUngrabServer(display);
     XFlush(display);
-    const Clock::time_point end = start + std::chrono::seconds(20);
-    while (terminal.Contents().size() < expected.size() && Clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    WaitForBytes(terminal, expected.size(), std::chrono::seconds(20));
     times.push_back(Clock::now() - start);
     every_byte = every_byte && terminal.Contents() == expected;
   }
-  XCloseDisplay(display);
   if (!every_byte) return {};
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
