@@ -34,22 +34,8 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=1\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-program_pid=""
-program_log=""
-main_window() { xdotool search --onlyvisible --name '^Quillmark 5 - ' 2>/dev/null | head -n 1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
-start_program() {
-  program_log=$work/program-$1.log
-  LC_ALL=C "$folder/QUILLMRK" >"$program_log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
-  wait_for 15 main_window_shown || {
-    log "QUILLMRK showed no main window; its output:"
-    cat "$program_log" >&2
-    return 1
-  }
-}
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+# The program is ended by a signal: the cases are over by then, and File > Exit is not what
+# they try.
 stop_program() {
   kill "$program_pid" 2>/dev/null
   wait_for 5 program_ended || kill -9 "$program_pid" 2>/dev/null
