@@ -30,10 +30,8 @@ fi
 build=${1:-$top/build/release}
 bench=$build/bench/$bench_name
 
-if [ ! -x "$build/bin/QUILLMRK" ] || [ ! -x "$bench" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >&2
-fi
+. "$top/bench/configure-if-missing.sh"
+configure_if_missing "$top" "$build" "$build/bin/QUILLMRK" "$bench"
 # Up to date with the sources each time: the figures are those of the program as it is.
 cmake --build "$build" --target QUILLMRK QM16DLL QM32DLL "$bench_name" >&2
 exec "$top/tests/x11/with-xvfb.sh" $window_manager "$bench" "$build/bin/QUILLMRK"

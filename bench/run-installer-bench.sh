@@ -15,10 +15,8 @@ build=${1:-$top/build/release-installer}
 rounds=${2:-7}
 bench=$build/bench/installer_unzip_bench
 
-if [ ! -x "$bench" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON >&2
-fi
+. "$top/bench/configure-if-missing.sh"
+configure_if_missing "$top" "$build" "$bench"
 cmake --build "$build" -j 6 --target installer_unzip_bench >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-unzip-bench.XXXXXX")

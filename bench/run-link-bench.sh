@@ -27,10 +27,8 @@ fi
 build=${1:-$top/build/release}
 bench=$build/bench/$([ -n "$x11" ] && echo link_road_bench || echo link_engine_bench)
 
-if [ ! -x "$bench" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >&2
-fi
+. "$top/bench/configure-if-missing.sh"
+configure_if_missing "$top" "$build" "$bench"
 if [ -n "$x11" ]; then
   cmake --build "$build" --target QUILLMRK QM16DLL QM32DLL QM5LINK link_road_bench >&2
   exec "$top/tests/x11/with-xvfb.sh" $window_manager "$bench" "$build/bin/QUILLMRK"

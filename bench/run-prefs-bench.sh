@@ -17,9 +17,7 @@ fi
 build=${1:-$top/build/release}
 bench=$build/bench/prefs_dialog_bench
 
-if [ ! -x "$bench" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >&2
-fi
+. "$top/bench/configure-if-missing.sh"
+configure_if_missing "$top" "$build" "$bench"
 cmake --build "$build" --target QUILLMRK QM16DLL QM32DLL prefs_dialog_bench >&2
 QT_QPA_PLATFORM=xcb exec "$top/tests/x11/with-xvfb.sh" $window_manager "$bench" "$build/bin/QUILLMRK"
