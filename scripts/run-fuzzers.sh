@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build folder for a fixed time each, seeded with the corpus
-# kept in fuzz/corpus/<target>/. A crash, leak or sanitizer report fails the run.
+# kept in fuzz/corpus/<target>/. A crash, leak or sanitizer report fails the run, and so does a
+# target without seeds there.
 set -euo pipefail
 build=${1:?build folder}
 seconds=${2:-30}
@@ -11,11 +12,14 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  seeds=()
-  [ -d "$top/fuzz/corpus/$name" ] && seeds=("$top/fuzz/corpus/$name")
+  seeds=$top/fuzz/corpus/$name
+  if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+    echo "fuzz target $name has no seeds in fuzz/corpus/$name"
+    exit 1
+  fi
   echo "fuzzing $name for ${seconds}s"
   "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
-    "$work" "${seeds[@]}" >"$work/log" 2>&1 || {
+    "$work" "$seeds" >"$work/log" 2>&1 || {
     tail -n 60 "$work/log"
     echo "fuzz target $name failed"
     exit 1

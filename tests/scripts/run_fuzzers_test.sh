@@ -12,7 +12,7 @@ fail() {
 }
 
 # A stand-in target: its first folder argument is the corpus it writes to, the folders after
-# it are the seeds it is given; it fails unless it is given seeds.
+# it are the seeds it is given; it reports how many seeds it was given, none included.
 make_target() {
   mkdir -p "$1/fuzz"
   cat >"$1/fuzz/$2" <<'TARGET'
@@ -21,7 +21,6 @@ folders=()
 for argument in "$@"; do [ -d "$argument" ] && folders+=("$argument"); done
 count=0
 for seeds in "${folders[@]:1}"; do count=$((count + $(ls -A "$seeds" | wc -l))); done
-[ "$count" -gt 0 ] || { echo "unseeded: $*"; exit 1; }
 echo "stat::number_of_executed_units: $count"
 TARGET
   chmod +x "$1/fuzz/$2"
