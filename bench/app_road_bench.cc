@@ -276,7 +276,7 @@ void PrintTable(const Measurements& figures, bool window_manager, int entries,
               std::getenv("DISPLAY"), window_manager ? "with a" : "without a", entries,
               static_cast<double>(dictionary_bytes) / (1024.0 * 1024.0));
   const Row rows[] = {
-      {"start-up to main window shown", &figures.start_ms, "ms", 500},
+      {"start-up to main window shown", &figures.start_ms, "ms", 300},
       {"resident memory after start-up (VmRSS)", &figures.resident_mb, "MB", 80},
       {"F10 release to keyword box focused", &figures.hot_key_ms, "ms", 100},
       {"Enter to first byte, paste (UseClipboard=1)", &figures.paste.first_ms, "ms", 10},
