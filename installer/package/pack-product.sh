@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes the product's setup folder from a build: SETUP with its SETUP.CFG, the read-me, and
-# the three archives it installs, packed with Debian's zip.
+# Makes the product's setup folder from a build: SETUP with the platform library it links,
+# its SETUP.CFG, the read-me, and the three archives it installs, packed with Debian's zip.
+# The folder needs nothing of the build: SETUP finds the library beside it through the
+# $ORIGIN of its RUNPATH, so the folder may be copied anywhere and started there.
 #
 #   pack-product.sh PROGRAM_FOLDER SETUP_FOLDER MAKE_SAMPLE_DICTIONARY [DIRECTORY]
 #
@@ -53,7 +55,7 @@ fi
 (cd "$work/user" && zip -q -D "$work/setup/QM5USER.ZIP" ./*)
 (cd "$work/dictionary" && zip -q -D "$work/setup/QM5DICT.ZIP" ./*)
 
-cp -p "$program_folder/SETUP" "$work/setup/"
+cp -p "$program_folder/SETUP" "$program_folder/libqmplatform.so" "$work/setup/"
 cp "$here/README.TXT" "$work/setup/README.TXT"
 {
   printf 'PROGMANGROUP=Quillmark\r\n'

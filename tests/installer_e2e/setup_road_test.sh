@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The installation end to end on the X server of $DISPLAY (tests/x11/with-xvfb.sh gives a
-# fresh one): the product's own setup folder (SETUP, SETUP.CFG and the archives made from the
-# build), driven by xdotool as a user does it: the target folder typed, the question about
-# the user's own dictionary answered with Backup, the read-me and the closing message
-# confirmed. Then the files, the backup and the menu entries are checked on disk, and the
-# installed QUILLMRK is started from the installed folder, brought up by the hot key, and types
-# an entry of the sample dictionary into a terminal.
+# fresh one): the product's own setup folder (SETUP, its platform library, SETUP.CFG and the
+# archives made from the build), copied into a temporary folder outside the build as it would
+# be handed out and started there, driven by xdotool as a user does it: the target folder
+# typed, the question about the user's own dictionary answered with Backup, the read-me and
+# the closing message confirmed. Then the files, the backup and the menu entries are checked
+# on disk, and the installed QUILLMRK is started from the installed folder, with the default
+# link library it installed, brought up by the hot key, and types an entry of the sample
+# dictionary into a terminal.
 #
 # Before that, the setup starter PREPSTEP: it starts the setup archive of its current folder
 # and ends, and reports an archive it cannot start in a box that Enter closes.
@@ -80,8 +82,10 @@ fi
 wait "$prepstep_pid" 2>/dev/null
 
 # ---- The setup folder as it would be handed out, and a user's target folder that already
-# holds a dictionary of the user's.
+# holds a dictionary of the user's. The copy lies outside the build, as a folder handed out
+# to another machine does.
 cp -rp "$setup_source" "$work/setup"
+check "the setup folder holds the platform library" test -f "$work/setup/libqmplatform.so"
 target="$work/Programs/Quill mark"
 mkdir -p "$target"
 printf 'the user'"'"'s own dictionary' >"$target/QUILLMRK.QMD"
@@ -94,6 +98,9 @@ if ! answer_window "setup window" "$setup_pid" '^Setup 2.1$'; then
   cat "$work/setup.log" >&2
   exit 1
 fi
+# The build's own copy of the library would do as well on this machine, but not on another.
+check "SETUP runs on the platform library of its own folder" \
+  grep -qF "$work/setup/libqmplatform.so" "/proc/$setup_pid/maps"
 # The target folder: the proposed one is replaced by the one typed.
 xdotool key ctrl+a BackSpace
 xdotool type --delay 20 "$target"
@@ -114,7 +121,8 @@ status=$?
 }
 
 # ---- What is on disk.
-for file in QUILLMRK QM16DLL.so QM32DLL.so libqmplatform.so PAGES.CFG HISTORY.CFG README.TXT; do
+for file in QUILLMRK QM16DLL.so QM32DLL.so QM5LINK.so libqmplatform.so PAGES.CFG HISTORY.CFG \
+  README.TXT; do
   check "installed: $file" test -f "$target/$file"
 done
 check "installed: QUILLMRK is executable" test -x "$target/QUILLMRK"
@@ -157,6 +165,12 @@ fi
 check "the installed QUILLMRK runs on the installed platform library" \
   grep -qF "$target/libqmplatform.so" "/proc/$program_pid/maps"
 check "the installed QUILLMRK opened the sample dictionary" has_window "$program_pid" 'QUILLMRK.QMD'
+# AutoReplace is on by default and the sample dictionary names no link library, so the program
+# loads the default one from its folder; had it not been installed, the status line would say
+# so ("AutoReplace replaces nothing yet: ... is not installed.") and nothing would be replaced.
+default_link_library_loaded() { grep -qF "$target/QM5LINK.so" "/proc/$program_pid/maps"; }
+check "the installed QUILLMRK runs the installed default link library" \
+  wait_for 10 default_link_library_loaded
 
 # The target: xterm writing what it receives, byte for byte, to a file.
 target_file=$work/target.txt
