@@ -85,6 +85,9 @@ class BenchWindows : public app::DependentWindows {
   void InputFieldMemos(app::InputFieldWindows& windows) const override {
     program_->InputFieldMemos(windows);
   }
+  void FocusInputFieldWindow(app::InputFieldWindow window) override {
+    program_->FocusInputFieldWindow(window);
+  }
 
  private:
   std::unique_ptr<app::DependentWindows> program_;

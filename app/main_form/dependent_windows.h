@@ -18,6 +18,9 @@ namespace app {
 
 class TMainForm;
 
+// The two windows in which the input fields of a text are filled in.
+enum class InputFieldWindow { kTextToTypeDialog, kInputFieldForm };
+
 class DependentWindows {
  public:
   virtual ~DependentWindows() = default;
@@ -55,6 +58,9 @@ class DependentWindows {
   virtual WindowPresence InputFieldForm() const = 0;
   // The memos that take a typed text (all but the input-field mode).
   virtual void InputFieldMemos(InputFieldWindows& windows) const = 0;
+  // Brings that input-field window to the front and gives it the focus, to the control that
+  // had it there; nothing when the window is not open.
+  virtual void FocusInputFieldWindow(InputFieldWindow window) = 0;
 };
 
 // The program's own: Qt's file dialog, the desktop's launcher, the help window, the entry

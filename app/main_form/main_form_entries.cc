@@ -112,6 +112,14 @@ void TMainForm::Add1Click() {
       raise();
       activateWindow();
     }
+    // An entry added while a text's input fields are being filled in: the user goes on
+    // filling them in where the editor interrupted, in the input-field form while it asks a
+    // field, else in the Text To Type dialog.
+    if (windows_.TextToTypeDialog().open) {
+      windows_.FocusInputFieldWindow(windows_.InputFieldForm().open
+                                         ? InputFieldWindow::kInputFieldForm
+                                         : InputFieldWindow::kTextToTypeDialog);
+    }
     if (!ok) return;
     if (!CheckKeywordConflict(-1, entry->Keyword()) &&
         !CheckShortcutConflict(entry->Keyword(), entry->ShortCut())) {

@@ -84,6 +84,9 @@ class ProgramDependentWindows final : public DependentWindows {
   void InputFieldMemos(InputFieldWindows& windows) const override {
     if (text_to_type_) text_to_type_->InputFieldMemos(windows);
   }
+  void FocusInputFieldWindow(InputFieldWindow window) override {
+    if (text_to_type_) text_to_type_->Focus(window);
+  }
 
  private:
   // Made with the first text that has input fields.

@@ -71,6 +71,19 @@ WindowPresence ProgramTextToType::FormPresence() const {
   return PresenceOf(TInputFieldForm::Instance());
 }
 
+void ProgramTextToType::Focus(InputFieldWindow window) {
+  QWidget* shown = nullptr;
+  if (window == InputFieldWindow::kInputFieldForm) {
+    shown = TInputFieldForm::Instance();
+  } else {
+    shown = TInputMemoDlg::Instance();
+  }
+  if (shown == nullptr) return;
+  // Activated, the window gives the focus back to the control that had it.
+  shown->raise();
+  shown->activateWindow();
+}
+
 void ProgramTextToType::InputFieldMemos(InputFieldWindows& windows) const {
   auto& self = const_cast<ProgramTextToType&>(*this);
   TInputMemoDlg* dialog = TInputMemoDlg::Instance();

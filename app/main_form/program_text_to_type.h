@@ -9,6 +9,7 @@
 
 #include "app/dialogs/input_memo/input_memo_dlg.h"
 #include "app/link/link_messages.h"
+#include "app/main_form/dependent_windows.h"
 #include "app/main_form/main_window_queries.h"
 
 namespace app {
@@ -30,6 +31,7 @@ class ProgramTextToType final : public TextToTypeHost {
   WindowPresence DialogPresence() const;
   WindowPresence FormPresence() const;
   void InputFieldMemos(InputFieldWindows& windows) const;
+  void Focus(InputFieldWindow window);
 
   // ---- TextToTypeHost
   std::string TextToType() const override;

@@ -125,6 +125,63 @@ TEST_F(EntryCommandsTest, AProposalFillsTheFirstPassOnly) {
   EXPECT_EQ(form_->AddEntryText.Size(), 0);
 }
 
+// An entry added while a text's input fields are filled in: when the editor closes, OK or
+// Cancel, the focus goes back to the input-field form while it asks a field, else to the
+// Text To Type dialog; without them the main window keeps it.
+TEST_F(EntryCommandsTest, AddGivesTheFocusBackToTheInputFieldWindowBeingFilledIn) {
+  enum class Focus { kMainWindow, kTextToTypeDialog, kInputFieldForm };
+  struct Case {
+    const char* what;
+    bool dialog_open;
+    bool form_open;
+    bool ok;
+    Focus expected;
+  };
+  const Case cases[] = {
+      {"a field is asked, OK", true, true, true, Focus::kInputFieldForm},
+      {"a field is asked, Cancel", true, true, false, Focus::kInputFieldForm},
+      {"the dialog shows the text, OK", true, false, true, Focus::kTextToTypeDialog},
+      {"the dialog shows the text, Cancel", true, false, false, Focus::kTextToTypeDialog},
+      {"nothing is filled in, Cancel", false, false, false, Focus::kMainWindow},
+  };
+  StartWithFruit();
+  QWidget dialog;
+  QWidget input_form;
+  QWidget editor;
+  int added = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    windows_.text_to_type_dialog = {test.dialog_open, test.dialog_open, false};
+    windows_.input_field_form = {test.form_open, test.form_open, false};
+    windows_.text_to_type_dialog_window = &dialog;
+    windows_.input_field_form_window = &input_form;
+    dialog.setVisible(test.dialog_open && !test.form_open);
+    input_form.setVisible(test.form_open);
+    form_->SetInputFieldMode(test.dialog_open);
+    form_->showNormal();
+    form_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form_.get()) << "Add is chosen in the main window";
+    // The editor takes the focus while it is open.
+    windows_.edit_entry = [&](engine::TDictionaryItem& entry, std::uint16_t, std::string_view) {
+      editor.show();
+      editor.activateWindow();
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::activeWindow(), &editor);
+      entry.SetKeyword("date" + std::to_string(++added));
+      editor.hide();
+      return test.ok;
+    };
+    form_->Add1->trigger();
+    QApplication::processEvents();
+    const QWidget* expected = test.expected == Focus::kInputFieldForm     ? &input_form
+                              : test.expected == Focus::kTextToTypeDialog ? &dialog
+                                                                          : form_.get();
+    EXPECT_EQ(QApplication::activeWindow(), expected);
+    form_->SetInputFieldMode(false);
+  }
+}
+
 TEST_F(EntryCommandsTest, ModifyKeepsItsOwnShortcutAndRefusesAnothers) {
   StartWithFruit();
   SelectRow(3);

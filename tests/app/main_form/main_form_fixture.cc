@@ -90,6 +90,14 @@ void FixtureWindows::InputFieldMemos(app::InputFieldWindows& windows) const {
   windows.visible_free_form_memo = input_field_memos.visible_free_form_memo;
 }
 
+void FixtureWindows::FocusInputFieldWindow(app::InputFieldWindow window) {
+  QWidget* shown = window == app::InputFieldWindow::kInputFieldForm ? input_field_form_window
+                                                                    : text_to_type_dialog_window;
+  if (shown == nullptr) return;
+  shown->raise();
+  shown->activateWindow();
+}
+
 // ---- MessageFormAnswers
 
 MessageFormAnswers::MessageFormAnswers() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -72,6 +73,10 @@ class FixtureWindows : public app::DependentWindows {
   app::WindowPresence text_to_type_dialog;
   app::WindowPresence input_field_form;
   app::InputFieldWindows input_field_memos;
+  // Stand-ins for the input-field windows, not owned: the one given the focus comes to the
+  // front and is activated.
+  QWidget* text_to_type_dialog_window = nullptr;
+  QWidget* input_field_form_window = nullptr;
   std::vector<int> help_contexts;
 
   std::optional<std::string> ChooseFile(app::TMainForm& form,
@@ -92,6 +97,7 @@ class FixtureWindows : public app::DependentWindows {
   app::WindowPresence TextToTypeDialog() const override { return text_to_type_dialog; }
   app::WindowPresence InputFieldForm() const override { return input_field_form; }
   void InputFieldMemos(app::InputFieldWindows& windows) const override;
+  void FocusInputFieldWindow(app::InputFieldWindow window) override;
 };
 
 // A window that only takes messages (the application's window owning the main window).
