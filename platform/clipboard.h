@@ -40,6 +40,10 @@ class Clipboard {
   // clipboard (the program's paste has been read). Whatever is put on the clipboard before
   // that cancels it: the new data stays.
   virtual void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) = 0;
+  // Gives the kept contents back now, in place of what the clipboard holds (for a text that
+  // was put there and is not pasted after all). Contents waiting to come back after a paste
+  // no longer do.
+  virtual void GiveBack(std::unique_ptr<ClipboardContents> contents) = 0;
 };
 
 // The clipboard of the current desktop.

@@ -495,10 +495,11 @@ class TMainForm : public QMainWindow,
   engine::TDictionaryItem* KeyListEntry(int index) const;
   // Type It's own steps (main_form_typing.cc): the question before a text is typed cut (true
   // to type it), the end of a transfer that types nothing, the text put on the clipboard for
-  // its paste.
+  // its paste, the user's clipboard given back at once when the transfer pastes nothing.
   bool ConfirmTextCut();
   void EndTransferUntyped();
   void PutTextForPaste(const std::string& text);
+  void GiveBackUsersClipboard();
   // Pasting the clipboard into the memo, as the link library's answers ask.
   void PasteClipboardIntoMemo();
   bool IsMainWindowHandle(platform::HWND window) const;
@@ -585,7 +586,8 @@ class TMainForm : public QMainWindow,
   std::uint32_t trigger_count_ = 0;
   std::uint32_t typing_trigger_ = 0;
   // What the user had on the clipboard before a link library put its replacement there: it
-  // comes back after the paste of that replacement (kept until the transfer that follows).
+  // comes back after the paste of that replacement, or at once when the transfer that follows
+  // pastes nothing (the replacement is typed by keys, or nothing is typed).
   std::unique_ptr<platform::ClipboardContents> users_clipboard_;
   // Dialogs of the program open over the hidden main window (HiddenWhileDialog).
   int program_dialogs_open_ = 0;

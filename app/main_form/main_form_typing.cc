@@ -131,7 +131,7 @@ void TMainForm::EndTransferUntyped() {
   // As after a transfer: the prefix and suffix are used up, the focus goes back.
   PrefixStream.Clear();
   SuffixStream.Clear();
-  users_clipboard_.reset();
+  GiveBackUsersClipboard();
   HideBtnClick();
 }
 
@@ -208,13 +208,15 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::TransferText(platform::EditControl& memo) {
-  // Every transfer uses the prefix and suffix up, whether it types anything or not.
+  // Every transfer uses the prefix and suffix up, whether it types anything or not; the
+  // user's clipboard, kept while a link library's replacement was on it, is back unless that
+  // replacement is pasted.
   struct UseUp {
     TMainForm& form;
     ~UseUp() {
       form.PrefixStream.Clear();
       form.SuffixStream.Clear();
-      form.users_clipboard_.reset();
+      form.GiveBackUsersClipboard();
     }
   } use_up{*this};
   if (TargetWindow == platform::kNoWindow) return;
@@ -234,6 +236,10 @@ void TMainForm::TransferText(platform::EditControl& memo) {
   if (transfer.pasted) {
     PutTextForPaste(transfer.text);
     ClipboardCharCount += static_cast<std::int32_t>(transfer.text.size());
+  } else {
+    // Typed by keys, a replacement is not needed on the clipboard: the user's is back before
+    // the typing begins.
+    GiveBackUsersClipboard();
   }
   // Cut, if the user agreed, where the hook library's buffer would cut it, at a whole line
   // or key.
@@ -253,6 +259,16 @@ void TMainForm::PutTextForPaste(const std::string& text) {
   engine::StreamToClipboardText(stream);
   clipboard.GiveBackAfterPaste(std::move(users));
   platform::TraceStep("text on the clipboard");
+}
+
+void TMainForm::GiveBackUsersClipboard() {
+  if (!users_clipboard_) return;
+  std::unique_ptr<platform::ClipboardContents> users = std::move(users_clipboard_);
+  try {
+    platform::TheClipboard().GiveBack(std::move(users));
+  } catch (...) {
+    // The transfer ends all the same; the clipboard keeps what is on it.
+  }
 }
 
 void TMainForm::SetClipboardCommand(engine::KeyCode code) {

@@ -26,6 +26,13 @@ void SimClipboard::GiveBackAfterPaste(std::unique_ptr<ClipboardContents> content
   give_back_.reset(dynamic_cast<Blocks*>(contents.release()));
 }
 
+void SimClipboard::GiveBack(std::unique_ptr<ClipboardContents> contents) {
+  const auto* kept = dynamic_cast<const Blocks*>(contents.get());
+  if (kept == nullptr) return;
+  blocks_ = kept->blocks;
+  give_back_.reset();
+}
+
 std::optional<std::string> SimClipboard::ReadForPaste() {
   std::optional<std::string> text = GetData(CF_TEXT);
   if (give_back_) {

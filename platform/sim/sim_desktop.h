@@ -39,6 +39,7 @@ class SimClipboard : public Clipboard {
   UINT RegisterFormat(std::string_view name) override;
   std::unique_ptr<ClipboardContents> Keep() override;
   void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) override;
+  void GiveBack(std::unique_ptr<ClipboardContents> contents) override;
   // The text another program pastes; kept contents waiting for it come back afterwards.
   std::optional<std::string> ReadForPaste();
 

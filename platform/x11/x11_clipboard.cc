@@ -122,6 +122,19 @@ void X11Clipboard::GiveBackAfterPaste(std::unique_ptr<ClipboardContents> content
   selections_->GiveBackAfterPaste(std::move(offer));
 }
 
+void X11Clipboard::GiveBack(std::unique_ptr<ClipboardContents> contents) {
+  const auto* kept = dynamic_cast<const Kept*>(contents.get());
+  if (kept == nullptr) return;
+  std::lock_guard lock(mutex_);
+  // Taking the clipboard again cancels a give-back that waited for a paste.
+  give_back_.reset();
+  blocks_ = kept->blocks;
+  SelectionOffer offer = Offer();
+  // Another client's data goes back exactly as it gave it.
+  offer.kept = kept->foreign;
+  selections_->Own(std::move(offer));
+}
+
 void X11Clipboard::FollowGivenBack() {
   if (!give_back_ || selections_->given_back() == given_back_seen_) return;
   blocks_ = std::move(give_back_->blocks);

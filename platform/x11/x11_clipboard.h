@@ -27,6 +27,7 @@ class X11Clipboard : public Clipboard {
   UINT RegisterFormat(std::string_view name) override;
   std::unique_ptr<ClipboardContents> Keep() override;
   void GiveBackAfterPaste(std::unique_ptr<ClipboardContents> contents) override;
+  void GiveBack(std::unique_ptr<ClipboardContents> contents) override;
 
   // Shift+Insert pastes PRIMARY in some X clients and CLIPBOARD in others; on Windows it
   // pastes the clipboard. Before the program types it, PRIMARY is made to hold the

@@ -3,8 +3,8 @@
 # fresh one): QUILLMRK with QM5LINK.so in a program folder of its own, AutoReplace on, xterm
 # as the target, xdotool as the user's hands typing at a person's pace, xclip for the
 # clipboard. The cases run under the US and the German keymap, by the road named: "keys"
-# (simulated keystrokes) or "paste" (the clipboard and the paste keystroke, after which the
-# user's clipboard must hold what it held).
+# (simulated keystrokes) or "paste" (the clipboard and the paste keystroke). By either road
+# the user's clipboard must hold what it held before the replacements.
 #
 #   link_road_test.sh QUILLMRK make_test_dictionary keys|paste
 set -u
@@ -122,13 +122,11 @@ printf 'the user keeps this' | xclip -selection clipboard
 start_program "$road" || exit 1
 run_cases "$road" us
 run_cases "$road" de
-if [ "$road" = paste ]; then
-  held=$(xclip -selection clipboard -o 2>/dev/null)
-  if [ "$held" = "the user keeps this" ]; then
-    pass "paste: the user's clipboard holds what it held"
-  else
-    fail "paste: the user's clipboard holds \"$held\""
-  fi
+held=$(xclip -selection clipboard -o 2>/dev/null)
+if [ "$held" = "the user keeps this" ]; then
+  pass "$road: the user's clipboard holds what it held"
+else
+  fail "$road: the user's clipboard holds \"$held\""
 fi
 stop_program
 

@@ -264,6 +264,27 @@ TEST_F(SimDesktopTest, InjectedKeysAreObservedAfterDelivery) {
   EXPECT_EQ(Text(), "ab");
 }
 
+TEST_F(SimDesktopTest, KeptClipboardContentsGivenBackAtOnceReplaceAWaitingGiveBack) {
+  Clipboard& clipboard = desktop_->clipboard();
+  const UINT format = clipboard.RegisterFormat("Quillmark test entry");
+  clipboard.SetData(CF_TEXT, std::string("earlier\0", 8));
+  std::unique_ptr<ClipboardContents> earlier = clipboard.Keep();
+  clipboard.Empty();
+  clipboard.SetData(CF_TEXT, std::string("the user's\0", 11));
+  clipboard.SetData(format, "entry");
+  std::unique_ptr<ClipboardContents> users = clipboard.Keep();
+  clipboard.Empty();
+  clipboard.SetData(CF_TEXT, std::string("ours\0", 5));
+  clipboard.GiveBackAfterPaste(std::move(earlier));
+  clipboard.GiveBack(std::move(users));
+  EXPECT_EQ(clipboard.GetData(CF_TEXT), std::string("the user's\0", 11));
+  EXPECT_EQ(clipboard.GetData(format), "entry");
+  // A paste now is the user's, and nothing else comes back after it.
+  Press({VK_SHIFT, VK_INSERT});
+  EXPECT_EQ(Text(), "the user's");
+  EXPECT_EQ(clipboard.GetData(CF_TEXT), std::string("the user's\0", 11));
+}
+
 TEST_F(SimDesktopTest, EachTestProcessHasADesktopOfItsOwn) {
   EXPECT_EQ(desktop_->DesktopName(), "sim-" + std::to_string(::getpid()));
   desktop_->SetDesktopName("second");

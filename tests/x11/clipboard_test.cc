@@ -144,6 +144,21 @@ TEST_F(X11Clipboard, AnotherClientsClipboardComesBackOnceOurPasteHasBeenRead) {
   EXPECT_EQ(terminal.WaitFor("pasted" + users), "pasted" + users);
 }
 
+TEST_F(X11Clipboard, AnotherClientsClipboardComesBackAtOnceWhenGivenBack) {
+  const std::string users = "the user's 日本 text";
+  auto xclip = OfferWithXclip("clipboard", users);
+  std::unique_ptr<ClipboardContents> kept = TheClipboard().Keep();
+  TheClipboard().Empty();
+  TheClipboard().SetData(CF_TEXT, "not pasted\0"s);
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "clipboard"}), "not pasted");
+  // Nothing pasted it: the user's data is back now, on both selections, exactly as xclip
+  // gave it (xclip itself has ended when it lost the clipboard).
+  TheClipboard().GiveBack(std::move(kept));
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "clipboard"}), users);
+  EXPECT_EQ(RunProgram({"xclip", "-o", "-selection", "primary"}), users);
+  EXPECT_EQ(TheClipboard().GetData(CF_TEXT), "the user's ?? text\0"s);
+}
+
 TEST_F(X11Clipboard, AnotherClientTakingTheClipboardEndsOurs) {
   TheClipboard().Empty();
   TheClipboard().SetData(CF_TEXT, "ours\0"s);

@@ -10,6 +10,7 @@
 
 #include "app/adapters/qt_text.h"
 #include "app/controls/qt_edit_control.h"
+#include "engine/main_window_messages.h"
 #include "link_call_log.h"
 #include "main_form_fixture.h"
 #include "platform/clipboard.h"
@@ -309,6 +310,78 @@ TEST_F(HotKeyRoadTest, TheUsersClipboardComesBackAfterTheLinkLibrarysReplacement
   RunTypingTimer();
   EXPECT_EQ(TargetText(), "replacement");
   EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), users);
+}
+
+// A transfer of the link library's replacement that pastes nothing ends with the user's
+// clipboard as it was: the replacement was only on it to be handed over.
+struct UnpastedReplacementCase {
+  const char* name;
+  bool use_clipboard;
+  std::string replacement;  // what the library puts on the clipboard
+  std::string suffix;       // the library's suffix (the word's ending key), or none
+  std::string typed;        // what the target receives
+};
+
+class UnpastedReplacementTest : public HotKeyRoadTest {
+ protected:
+  // The library takes a key that ends a word and, at its release, hands over the case's
+  // replacement and suffix, while the user's text is on the clipboard.
+  void HandOver(app::TMainForm& form, const UnpastedReplacementCase& c) {
+    form.UseClipboard = c.use_clipboard;
+    PutAway();
+    desktop_->window(target_).Clear();
+    desktop_->clipboard().SetData(platform::CF_TEXT, kUsers);
+    test_link::TheLinkLog().SetAnswer("QM_ONKEYDOWN", 1);
+    test_link::TheLinkLog().SetAnswer("QM_ONHOTKEYUP", 2);
+    test_link::TheLinkLog().SetClipboardText("QM_ONHOTKEYUP", c.replacement);
+    if (!c.suffix.empty()) {
+      test_link::TheLinkLog().Script(
+          "QM_ONHOTKEYUP",
+          {{.message = engine::UM_SETPREFIXSUFFIX, .wparam = 1, .text = c.suffix}});
+    }
+    PressKey(platform::VK_SPACE);
+    test_link::TheLinkLog().SetAnswer("QM_ONKEYDOWN", 0);
+    RunTypingTimer();
+  }
+  const std::string kUsers{"the user's own\0", 15};
+};
+
+TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementIsTypedByKeys) {
+  const std::vector<UnpastedReplacementCase> cases = {
+      {"keystrokes chosen", false, "replacement", "{@KEY SPACE}", "replacement "},
+      {"keystrokes chosen, no suffix", false, "replacement.", "", "replacement."},
+      // As the library's Ctrl+Space hands over {@KEY SPACE}.
+      {"a text that presses keys", true, "a{@KEY TAB}b", "{@KEY SPACE}", "a\tb "},
+  };
+  app::TMainForm& form = StartWith({{"a", "", "x"}});
+  for (const UnpastedReplacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandOver(form, c);
+    EXPECT_EQ(TargetText(), c.typed);
+    EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
+    EXPECT_EQ(form.ClipboardCharCount, 0);
+  }
+}
+
+TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementTypesNothing) {
+  const std::vector<UnpastedReplacementCase> cases = {
+      {"an empty text, pasted", true, "", "", ""},
+      {"an empty text, by keys", false, "", "", ""},
+      {"only a remark, pasted", true, "{@REM nothing}", "", ""},
+      {"only a remark, by keys", false, "{@REM nothing}", "", ""},
+      // The text itself is nothing; its ending key is typed.
+      {"only a remark and a suffix", true, "{@REM nothing}", "{@KEY SPACE}", " "},
+      // Without the fill-in forms the transfer ends untyped, the suffix with it.
+      {"input fields, pasted", true, "Dear {@INPUT name}", "{@KEY SPACE}", ""},
+      {"input fields, by keys", false, "Dear {@INPUT name}", "{@KEY SPACE}", ""},
+  };
+  app::TMainForm& form = StartWith({{"a", "", "x"}});
+  for (const UnpastedReplacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandOver(form, c);
+    EXPECT_EQ(TargetText(), c.typed);
+    EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
+  }
 }
 
 TEST_F(HotKeyRoadTest, WithRemainIconizedTheWindowStaysIconicAndItsTitleShowsTheKeyword) {
