@@ -171,6 +171,7 @@ void TMainForm::TriggerReleased(engine::KeyCode code, std::int16_t link_answer, 
   };
   // 4. The link library has done all there is to do; 5. the trigger was the main window's own.
   if (link_answer == engine::kHotKeyUpHandledByLibrary || IsMainWindowHandle(calling_window)) {
+    GiveBackUsersClipboard();
     listen_again();
     return;
   }

@@ -84,6 +84,8 @@ void TMainForm::TypeItBtnClick() {
   if (InputFieldMode) {
     // The hot key or a shortcut while the program's own input fields are open: the text goes
     // into the field being filled in.
+    // A link library's replacement is in the memo now: the clipboard is the user's again.
+    GiveBackUsersClipboard();
     if (windows_.TypeIntoInputField(*this, has_input_fields)) {
       SetInputFieldMode(true);
       link_.OnTransferDone();
@@ -97,7 +99,9 @@ void TMainForm::TypeItBtnClick() {
       EndTransferUntyped();
       return;
     }
-    // The fill-in forms run first; the dialog starts the typing when its text is final.
+    // The fill-in forms run first; the dialog starts the typing when its text is final. The
+    // clipboard is the user's again meanwhile.
+    GiveBackUsersClipboard();
     if (windows_.ShowTextToTypeDialog(*this)) {
       RestoreApplication();
       SetInputFieldMode(true);

@@ -384,6 +384,37 @@ TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementType
   }
 }
 
+TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementGoesToTheFillInForms) {
+  struct Case {
+    const char* name;
+    bool input_field_mode;  // a field of the program's own is being filled in
+    std::string replacement;
+  };
+  const std::vector<Case> cases = {
+      {"into the field being filled in", true, "replacement"},
+      {"a text with input fields, to the Text To Type dialog", false, "Dear {@INPUT name}"},
+  };
+  std::string given_to_forms;
+  windows_.type_into_input_field = [&given_to_forms](app::TMainForm& form, bool) {
+    given_to_forms = form.Memo1Control().Text();
+    return true;
+  };
+  windows_.show_text_to_type_dialog = [&given_to_forms](app::TMainForm& form) {
+    given_to_forms = form.Memo1Control().Text();
+    return false;
+  };
+  app::TMainForm& form = StartWith({{"a", "", "x"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    given_to_forms.clear();
+    form.SetInputFieldMode(c.input_field_mode);
+    HandOver(form, {c.name, false, c.replacement, "", ""});
+    EXPECT_EQ(given_to_forms, c.replacement);
+    EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
+    form.SetInputFieldMode(false);
+  }
+}
+
 TEST_F(HotKeyRoadTest, WithRemainIconizedTheWindowStaysIconicAndItsTitleShowsTheKeyword) {
   app::TMainForm& form = StartWith({{"sig", "", "S"}}, "[Preferences]\nRemainIconized=1\n");
   PutAway();
