@@ -1,10 +1,11 @@
 // The input-field form: each page's answer as the form writes it, the buttons that may end a
-// question, the answers offered again, Cancel's question and the settings it keeps.
+// question, the answers offered again, Cancel's question, Help and the settings it keeps.
 #include "app/dialogs/input_field_form/input_field_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "app/controls/date_edit.h"
 #include "app/controls/date_keys.h"
 #include "app/controls/pick_list.h"
+#include "app/dialogs/help_viewer.h"
 #include "app/input_fields/input_answer.h"
 #include "modal_box_script.h"
 #include "platform/format_date_time.h"
@@ -310,6 +312,59 @@ TEST_F(InputFieldFormTest, AQuestionEndsWithZeroWhenTheProgramTerminates) {
   });
   EXPECT_EQ(form.AskFreeFormField("c", "p", answer, 1), ifTerminating);
   EXPECT_EQ(answer.Bytes(), "half\0"s);
+}
+
+// Help shows the help topic of the page being asked, and the question goes on waiting.
+TEST_F(InputFieldFormTest, HelpShowsThePagesTopicAndTheQuestionGoesOnWaiting) {
+  using Ask = std::function<std::uint8_t(TInputFieldForm&, platform::TMemoryStream&)>;
+  const struct {
+    const char* page;
+    int context;
+    Ask ask;
+  } cases[] = {
+      {"free form", 39,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskFreeFormField("c", "p", answer, 1);
+       }},
+      {"pick list", 34,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskPickListField("c", "p @SINGLE", "{@INPUT p @SINGLE\r\nRome\r\n}", answer,
+                                      1);
+       }},
+      {"date", 35,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskDateField("c", "p", answer, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    TInputFieldForm& form = Form();
+    platform::TMemoryStream answer("x\0"s);
+    int context = 0;
+    QString help_title;
+    bool help_shown = false;
+    std::uint8_t code_after_help = 0xFF;
+    WhileAsked([&] {
+      // The help window of the case before is put away, so that this Help has to show it.
+      if (auto* text = form.findChild<QPlainTextEdit*>(QStringLiteral("HelpText"))) {
+        text->window()->hide();
+      }
+      context = form.HelpContext();
+      form.HelpBtn->click();
+      QApplication::processEvents();
+      code_after_help = form.ResultCode();
+      if (auto* text = form.findChild<QPlainTextEdit*>(QStringLiteral("HelpText"))) {
+        help_shown = text->window()->isVisible();
+        help_title = text->window()->windowTitle();
+      }
+      form.NextBtn->click();
+    });
+    EXPECT_EQ(c.ask(form, answer), ifNext);
+    EXPECT_EQ(context, c.context);
+    EXPECT_TRUE(help_shown) << "Help shows the help window over the form";
+    EXPECT_EQ(AnsiFromQString(help_title), HelpTopicOf(c.context).title);
+    EXPECT_EQ(code_after_help, 0) << "Help does not end the question";
+  }
 }
 
 TEST_F(InputFieldFormTest, TheColumnsAreKeptInTheSettings) {
