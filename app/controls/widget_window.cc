@@ -12,6 +12,7 @@
 #include "app/controls/qt_edit_control.h"
 #include "platform/clipboard.h"
 #include "platform/hooks.h"
+#include "platform/keyboard_layout.h"
 
 namespace app {
 
@@ -83,6 +84,28 @@ bool PressVirtualKey(QWidget& widget, platform::UINT message, platform::WPARAM w
   return true;
 }
 
+// WM_KEYDOWN in a memo: a key that types no character is pressed; any other key types its
+// character without Shift, as the desktop translates a key-down for a focused box. So the key
+// that ended a word, which a link library posts after its replacement without the word's
+// modifiers, lands in the field as the user typed it.
+void PressMemoKey(QPlainTextEdit& memo, platform::WPARAM vk) {
+  if (const int key = QtKeyOfVirtualKey(vk)) {
+    PressKey(memo, key, {});
+    return;
+  }
+  platform::UINT character =
+      platform::MapVirtualKey(static_cast<platform::UINT>(vk & 0xFF), platform::MAPVK_VK_TO_CHAR);
+  // The layout names a letter key by its capital; without Shift it types the small letter.
+  if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
+  if (character == '\t') {
+    PressKey(memo, Qt::Key_Tab, QStringLiteral("\t"));
+  } else if (character == ' ') {
+    PressKey(memo, Qt::Key_Space, QStringLiteral(" "));
+  } else if (character > ' ' && character < 256) {
+    PressKey(memo, 0, QStringFromAnsi(std::string(1, static_cast<char>(character))));
+  }
+}
+
 }  // namespace
 
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit) {
@@ -114,7 +137,10 @@ WidgetWindow::Handler MemoPasteHandler(QPlainTextEdit& memo) {
   return [target](platform::UINT message, platform::WPARAM wparam,
                   platform::LPARAM) -> platform::LRESULT {
     if (target == nullptr) return 0;
-    if (PressVirtualKey(*target, message, wparam)) return 0;
+    if (message == platform::WM_KEYDOWN) {
+      PressMemoKey(*target, wparam);
+      return 0;
+    }
     if (message == platform::WM_CHAR) {
       const auto character = static_cast<unsigned char>(wparam & 0xFF);
       if (character == platform::VK_BACK) {

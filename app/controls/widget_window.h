@@ -40,7 +40,9 @@ WidgetWindow::Handler ButtonClickHandler(QAbstractButton& button);
 // presses a key that types none (Enter, Esc, Backspace, the arrows, ...).
 WidgetWindow::Handler EditPasteHandler(QLineEdit& edit);
 // The same for a memo, which takes every line of the clipboard's text; a WM_CHAR backspace
-// erases the character before the caret.
+// erases the character before the caret, and WM_KEYDOWN of a key that types a character
+// (Space, Tab, a letter, a punctuation key) types it, as a link library's posted key-down
+// would be translated for a box on the desktop.
 WidgetWindow::Handler MemoPasteHandler(QPlainTextEdit& memo);
 
 constexpr platform::UINT WM_PASTE = 0x0302;

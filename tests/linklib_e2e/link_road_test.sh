@@ -26,7 +26,8 @@ cp "$program" "$source_folder/QM16DLL.so" "$source_folder/QM32DLL.so" "$source_f
   "$folder/"
 dictionary=$folder/LINK.QMD
 # Windows-1252: u-umlaut 0xFC, o-umlaut 0xF6, the euro sign 0x80.
-"$make_dictionary" "$dictionary" 0 btw "" "by the way" eur "" "$(printf '5 \200 f\374r K\366ln')" || exit 1
+"$make_dictionary" "$dictionary" 0 btw "" "by the way" eur "" "$(printf '5 \200 f\374r K\366ln')" \
+  fill "" "Dear {@INPUT Name}." || exit 1
 printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
 printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
 
@@ -97,6 +98,40 @@ expect_hint_then_replaced() {
   wait_for 3 hint_hidden || fail "$what: the hint stayed after the replacement"
 }
 
+focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
+# Waits until the program's window of that name has the focus; a person looks before typing on.
+await_window() {
+  if wait_for 10 focused_name_is "$1"; then
+    sleep 0.2
+    return 0
+  fi
+  fail "$2: \"$1\" did not get the focus (focus: \"$(xdotool getwindowname "$(focused)" 2>/dev/null)\")"
+  return 1
+}
+# A keyword typed in the free-form field of the fill-in form, the program's own input field:
+# it is replaced there and the space that ended it follows the replacement; the completed
+# text reaches the terminal once the user has reviewed it.
+expect_replaced_in_input_field() {
+  local what=$1
+  begin_case "Dear by the way Jo."
+  xdotool key F10
+  wait_for 5 program_window_focused || {
+    fail "$what: the keyword box did not get the focus after F10"
+    return
+  }
+  sleep 0.2
+  xdotool type --delay 60 fill
+  sleep 0.2
+  xdotool key Return
+  await_window "Quillmark Input Field #1" "$what" || return
+  xdotool type --delay 120 "btw Jo"
+  sleep 0.5
+  xdotool key Return
+  await_window "Quillmark  Text To Type" "$what" || return
+  xdotool key Return
+  expect_arrived "$what"
+}
+
 run_cases() {
   local road=$1 layout=$2
   setxkbmap "$layout" || {
@@ -114,6 +149,7 @@ run_cases() {
   # A quick typist types on while the replacement is typed: those keys come after it.
   expect_typed "$road $layout: typing on during a replacement" " btw and on " \
     " by the way and on " 40
+  expect_replaced_in_input_field "$road $layout: a keyword in an input field"
   stop_xterm
 }
 

@@ -24,6 +24,7 @@
 #include "app/controls/date_keys.h"
 #include "app/controls/pick_list.h"
 #include "app/controls/qt_edit_control.h"
+#include "app/dialogs/help_viewer.h"
 #include "app/input_fields/input_answer.h"
 #include "app/input_fields/pick_list_items.h"
 #include "engine/utilities.h"
@@ -41,6 +42,10 @@ constexpr int kFsmListen = 1;
 constexpr int kFsmQuiet = 3;
 constexpr int kMinColumns = 1;
 constexpr int kMaxColumns = 10;
+// The help topics of the three pages.
+constexpr int kHelpFreeForm = 39;
+constexpr int kHelpPickList = 34;
+constexpr int kHelpDate = 35;
 
 TInputFieldForm* g_instance = nullptr;
 
@@ -226,6 +231,7 @@ TInputFieldForm::TInputFieldForm(InputFieldFormHost& host)
   connect(RestartBtn, &QPushButton::clicked, this, [this] { result_code_ = ifRestart; });
   connect(PreviewBtn, &QPushButton::clicked, this, [this] { result_code_ = ifPreview; });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpContext(this, help_context_); });
 
   const auto memo_action = [this](auto action) {
     return [this, action] {
@@ -330,6 +336,7 @@ std::uint8_t TInputFieldForm::AskFreeFormField(const std::string& caption,
   Prepare(field_number, caption, prompt);
   host_.SetInputFieldMode(true);
   Notebook1->setCurrentIndex(kPageFreeForm);
+  help_context_ = kHelpFreeForm;
   QtEditControl memo(*Memo1);
   if (answer.Length() > 1) {
     const NoRedraw quiet(*Memo1);
@@ -380,6 +387,7 @@ std::uint8_t TInputFieldForm::AskPickListField(const std::string& caption,
   const std::vector<PickListItem> items = PickListItemsFromTag(tag_text, options);
 
   Notebook1->setCurrentIndex(kPagePickList);
+  help_context_ = kHelpPickList;
   PickList1->setToolTip(QString());
   PickList1->SetMultiSelect(!options.single);
   PickList1->SetUseItemStyles(options.group);
@@ -493,6 +501,7 @@ std::uint8_t TInputFieldForm::AskDateField(const std::string& caption, const std
   host_.SetInputFieldMode(true);
   host_.SetHookState(kFsmQuiet);
   Notebook1->setCurrentIndex(kPageDate);
+  help_context_ = kHelpDate;
   platform::TDateTime date = Today();
   if (const auto previous = ReadDateAnswer(answer)) {
     (previous->long_style ? LongDateOpt : ShortDateOpt)->setChecked(true);

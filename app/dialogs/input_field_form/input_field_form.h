@@ -77,6 +77,8 @@ class TInputFieldForm : public QWidget {
 
   int FieldNumber() const { return field_number_; }
   std::uint8_t ResultCode() const { return result_code_; }
+  // The help topic of the page being asked, which the Help button shows.
+  int HelpContext() const { return help_context_; }
 
   QLabel* TitleLbl = nullptr;
   QStackedWidget* Notebook1 = nullptr;
@@ -123,6 +125,7 @@ class TInputFieldForm : public QWidget {
   InputFieldFormHost& host_;
   std::uint8_t result_code_ = 0;
   int field_number_ = 0;
+  int help_context_ = 0;
   std::vector<std::string> typed_texts_;
   QPoint LastMousePoint;
 };

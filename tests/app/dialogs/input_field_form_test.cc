@@ -1,5 +1,6 @@
 // The input-field form: each page's answer as the form writes it, the buttons that may end a
-// question, the answers offered again, Cancel's question and the settings it keeps.
+// question, the answers offered again, Cancel's question, Help, the settings it keeps and the
+// keys a link library sends its free-form memo.
 #include "app/dialogs/input_field_form/input_field_form.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,17 @@
 #include "app/controls/date_edit.h"
 #include "app/controls/date_keys.h"
 #include "app/controls/pick_list.h"
+#include "app/controls/qt_edit_control.h"
+#include "app/controls/widget_window.h"
+#include "app/dialogs/help_viewer.h"
 #include "app/input_fields/input_answer.h"
+#include "app/link/link_messages.h"
+#include "engine/main_window_messages.h"
 #include "modal_box_script.h"
 #include "platform/format_date_time.h"
+#include "platform/hooks.h"
+#include "platform/messages.h"
+#include "tests/app/link/fake_link_context.h"
 #include "tests/temporary_folder.h"
 
 namespace app {
@@ -310,6 +319,99 @@ TEST_F(InputFieldFormTest, AQuestionEndsWithZeroWhenTheProgramTerminates) {
   });
   EXPECT_EQ(form.AskFreeFormField("c", "p", answer, 1), ifTerminating);
   EXPECT_EQ(answer.Bytes(), "half\0"s);
+}
+
+// Help shows the help topic of the page being asked, and the question goes on waiting.
+TEST_F(InputFieldFormTest, HelpShowsThePagesTopicAndTheQuestionGoesOnWaiting) {
+  using Ask = std::function<std::uint8_t(TInputFieldForm&, platform::TMemoryStream&)>;
+  const struct {
+    const char* page;
+    int context;
+    Ask ask;
+  } cases[] = {
+      {"free form", 39,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskFreeFormField("c", "p", answer, 1);
+       }},
+      {"pick list", 34,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskPickListField("c", "p @SINGLE", "{@INPUT p @SINGLE\r\nRome\r\n}", answer,
+                                      1);
+       }},
+      {"date", 35,
+       [](TInputFieldForm& form, platform::TMemoryStream& answer) {
+         return form.AskDateField("c", "p", answer, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    TInputFieldForm& form = Form();
+    platform::TMemoryStream answer("x\0"s);
+    int context = 0;
+    QString help_title;
+    bool help_shown = false;
+    std::uint8_t code_after_help = 0xFF;
+    WhileAsked([&] {
+      // The help window of the case before is put away, so that this Help has to show it.
+      if (auto* text = form.findChild<QPlainTextEdit*>(QStringLiteral("HelpText"))) {
+        text->window()->hide();
+      }
+      context = form.HelpContext();
+      form.HelpBtn->click();
+      QApplication::processEvents();
+      code_after_help = form.ResultCode();
+      if (auto* text = form.findChild<QPlainTextEdit*>(QStringLiteral("HelpText"))) {
+        help_shown = text->window()->isVisible();
+        help_title = text->window()->windowTitle();
+      }
+      form.NextBtn->click();
+    });
+    EXPECT_EQ(c.ask(form, answer), ifNext);
+    EXPECT_EQ(context, c.context);
+    EXPECT_TRUE(help_shown) << "Help shows the help window over the form";
+    EXPECT_EQ(AnsiFromQString(help_title), HelpTopicOf(c.context).title);
+    EXPECT_EQ(code_after_help, 0) << "Help does not end the question";
+  }
+}
+
+// A link library replaces a keyword typed in the free-form field: it erases the keyword with
+// backspace characters sent to the memo's window, Type It pastes the text at the caret, and
+// once the transfer is done the key that ended the word is posted to the memo (UM_POSTKEY, a
+// key-down and a key-up). That key lands as the user's key would: Enter ends the question.
+TEST_F(InputFieldFormTest, TheKeyThatEndedAReplacedWordLandsInTheFieldAsTyped) {
+  const struct {
+    const char* key;
+    platform::WPARAM vk;
+    std::string answer;
+  } cases[] = {
+      {"Space", platform::VK_SPACE, "Dear by the way Jo\0"s},
+      {"Tab", platform::VK_TAB, "Dear by the way\tJo\0"s},
+      {"period", 0xBE, "Dear by the way.Jo\0"s},
+      {"Enter", platform::VK_RETURN, "Dear by the way\0"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    TInputFieldForm& form = Form();
+    platform::TMemoryStream answer;
+    WhileAsked([&] {
+      link_test::FakeLinkContext main_window;
+      const WidgetWindow field(MemoPasteHandler(*form.Memo1));
+      QTest::keyClicks(form.Memo1, "Dear btw");
+      for (int i = 0; i < 3; ++i) {
+        platform::SendMessage(field.handle(), platform::WM_CHAR, platform::VK_BACK, 0);
+      }
+      QtEditControl(*form.Memo1).ReplaceSelection("by the way");
+      app::HandleLinkLibraryMessage(main_window, engine::UM_POSTKEY, c.vk,
+                                    static_cast<platform::LPARAM>(field.handle()));
+      platform::DispatchPostedMessages();
+      if (form.ResultCode() == 0) {
+        QTest::keyClicks(form.Memo1, "Jo");
+        form.NextBtn->click();
+      }
+    });
+    EXPECT_EQ(form.AskFreeFormField("c", "p", answer, 1), ifNext);
+    EXPECT_EQ(answer.Bytes(), c.answer);
+  }
 }
 
 TEST_F(InputFieldFormTest, TheColumnsAreKeptInTheSettings) {

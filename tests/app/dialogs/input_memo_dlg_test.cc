@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "app/adapters/qt_text.h"
+#include "app/controls/date_edit.h"
 #include "app/controls/qt_edit_control.h"
 #include "app/dialogs/input_memo/preview_dlg.h"
 #include "app/dialogs/message_form.h"
@@ -335,6 +336,47 @@ TEST_F(InputMemoDlgTest, TypeItOfAnotherEntryKeepsTheTagsBehindTheirPlaceholders
   Settle();
   ASSERT_EQ(TInputMemoDlg::Instance(), dialog);
   EXPECT_EQ(MemoText(dialog->Memo1), "Rome Hi Jo. Mon9{@KEY TAB}");
+}
+
+// Type It of another entry while a free-form field waits goes into the form's memo at its
+// caret, an input tag behind a placeholder numbered after the field being asked; while a date
+// is asked no field takes it.
+TEST_F(InputMemoDlgTest, TypeItWhileAFreeFormFieldWaitsGoesIntoTheFormsMemo) {
+  bool plain_taken = false;
+  bool tag_taken = false;
+  bool taken_on_date_page = true;
+  std::string field_text;
+  std::string date_field_text;
+  user_.Then([] { return Asks(1); },
+             [&] {
+               Type(Form().Memo1, "Jo ");
+               plain_taken = TInputMemoDlg::Instance()->InsertText("Smith", false);
+               tag_taken = TInputMemoDlg::Instance()->InsertText(" of {@INPUT Town}", true);
+               field_text = MemoText(Form().Memo1);
+               Press(Form().Memo1, Qt::Key_Return);
+             });
+  user_.Then([] { return Asks(2); },
+             [] {
+               Type(Form().Memo1, "Rome");
+               Press(Form().Memo1, Qt::Key_Return);
+             });
+  user_.Then([] { return Asks(3); },
+             [&] {
+               date_field_text = AnsiFromQString(Form().DateEdit->text());
+               taken_on_date_page = TInputMemoDlg::Instance()->InsertText("x", false);
+               Form().NextBtn->click();
+             });
+  TInputMemoDlg* dialog = Open("Hi {@INPUT Name}, {@INPUTDATE When}.");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(plain_taken);
+  EXPECT_TRUE(tag_taken);
+  EXPECT_EQ(field_text, "Jo Smith of {@INPUT FIELD #2}");
+  EXPECT_FALSE(taken_on_date_page);
+  EXPECT_EQ(date_field_text.find('x'), std::string::npos);
+  const std::string text = MemoText(dialog->Memo1);
+  EXPECT_EQ(text.rfind("Hi Jo Smith of Rome, ", 0), 0u) << text;
+  EXPECT_EQ(text.back(), '.') << text;
+  EXPECT_EQ(text.find("{@"), std::string::npos) << "every field was asked: " << text;
 }
 
 TEST_F(InputMemoDlgTest, ThePreviewShowsTheAnswerAndTheFieldsNotAskedAsPlaceholders) {
