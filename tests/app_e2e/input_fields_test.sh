@@ -37,24 +37,14 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
-# Waits until the window of that name has the focus; a person looks before typing on.
-await() {
-  if wait_for 10 focused_name_is "$1"; then
-    sleep 0.2
-    return 0
-  fi
-  fail "$2: \"$1\" did not get the focus (focus: \"$(xdotool getwindowname "$(focused)" 2>/dev/null)\")"
-  return 1
-}
 open_fill_entry() {
   focus_window "$xterm_window"
   xdotool key F10
-  await "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$1" || return 1
+  await_window "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$1" || return 1
   xdotool type --delay 60 fill
   sleep 0.2
   xdotool key Return
-  await "Quillmark Input Field #1" "$1" || { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do log "  window: $(xdotool getwindowname "$w")"; done; cat "$work"/program-*.log >&2; return 1; }
+  await_window "Quillmark Input Field #1" "$1" || { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do log "  window: $(xdotool getwindowname "$w")"; done; cat "$work"/program-*.log >&2; return 1; }
 }
 target_holds() { cmp -s "$target_file" "$1"; }
 
@@ -66,25 +56,25 @@ fill_in() {
   open_fill_entry "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
-  await "Quillmark Input Field #2" "$name" || return
+  await_window "Quillmark Input Field #2" "$name" || return
   xdotool key alt+b
-  await "Quillmark Input Field #1" "$name" || return
+  await_window "Quillmark Input Field #1" "$name" || return
   xdotool key ctrl+a
   xdotool type --delay 60 Ann
   xdotool key alt+n
-  await "Quillmark Input Field #2" "$name" || return
+  await_window "Quillmark Input Field #2" "$name" || return
   xdotool key Down
   sleep 0.2
   xdotool key alt+n
-  await "Quillmark Input Field #3" "$name" || return
+  await_window "Quillmark Input Field #3" "$name" || return
   xdotool key alt+1
   sleep 0.2
   xdotool key alt+v
-  await "Text to Type Preview" "$name" || return
+  await_window "Text to Type Preview" "$name" || return
   xdotool key Return
-  await "Quillmark Input Field #3" "$name" || return
+  await_window "Quillmark Input Field #3" "$name" || return
   xdotool key alt+n
-  await "Quillmark  Text To Type" "$name" || return
+  await_window "Quillmark  Text To Type" "$name" || return
   [ -s "$target_file" ] && fail "$name: something was typed before the review"
   xdotool key Return
   if wait_for 10 target_holds "$expected"; then
@@ -109,14 +99,14 @@ fill_long() {
   { printf 'Jo\r'; printf '%s' "$long_lines" | tr -d '\n'; } >"$expected"
   focus_window "$xterm_window"
   xdotool key F10
-  await "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$name" || return
+  await_window "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$name" || return
   xdotool type --delay 60 long
   sleep 0.2
   xdotool key Return
-  await "Quillmark Input Field #1" "$name" || return
+  await_window "Quillmark Input Field #1" "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
-  await "Quillmark  Text To Type" "$name" || return
+  await_window "Quillmark  Text To Type" "$name" || return
   # The user's hand left the mouse in a corner of the screen, over no window.
   xdotool mousemove "$(($(xdotool getdisplaygeometry | cut -d' ' -f1) - 1))" "$(($(xdotool getdisplaygeometry | cut -d' ' -f2) - 1))"
   sleep 0.2
@@ -140,11 +130,11 @@ cancel_review() {
   open_fill_entry "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
-  await "Quillmark Input Field #2" "$name" || return
+  await_window "Quillmark Input Field #2" "$name" || return
   xdotool key alt+n
-  await "Quillmark Input Field #3" "$name" || return
+  await_window "Quillmark Input Field #3" "$name" || return
   xdotool key alt+n
-  await "Quillmark  Text To Type" "$name" || return
+  await_window "Quillmark  Text To Type" "$name" || return
   # Esc in the text is Cancel, which asks first.
   xdotool key shift+Tab
   sleep 0.2

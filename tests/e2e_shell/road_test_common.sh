@@ -152,6 +152,18 @@ stop_program() {
   fi
 }
 
+focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
+# Waits until the window named $1 has the focus, as a person looks before typing on; fails the
+# case named $2 when it does not come.
+await_window() {
+  if wait_for 10 focused_name_is "$1"; then
+    sleep 0.2
+    return 0
+  fi
+  fail "$2: \"$1\" did not get the focus (focus: \"$(xdotool getwindowname "$(focused)" 2>/dev/null)\")"
+  return 1
+}
+
 # The program ($program_pid) has the focus, in one of its windows.
 program_window_focused() {
   local window

@@ -98,16 +98,6 @@ expect_hint_then_replaced() {
   wait_for 3 hint_hidden || fail "$what: the hint stayed after the replacement"
 }
 
-focused_name_is() { [ "$(xdotool getwindowname "$(focused)" 2>/dev/null)" = "$1" ]; }
-# Waits until the program's window of that name has the focus; a person looks before typing on.
-await_window() {
-  if wait_for 10 focused_name_is "$1"; then
-    sleep 0.2
-    return 0
-  fi
-  fail "$2: \"$1\" did not get the focus (focus: \"$(xdotool getwindowname "$(focused)" 2>/dev/null)\")"
-  return 1
-}
 # A keyword typed in the free-form field of the fill-in form, the program's own input field:
 # it is replaced there and the space that ended it follows the replacement; the completed
 # text reaches the terminal once the user has reviewed it.
