@@ -343,6 +343,18 @@ class UnpastedReplacementTest : public HotKeyRoadTest {
     test_link::TheLinkLog().SetAnswer("QM_ONKEYDOWN", 0);
     RunTypingTimer();
   }
+  // Each case handed over in turn: the target receives what it types, and the user's
+  // clipboard holds what it held, with no character counted as pasted.
+  void ExpectEachTypedWithTheUsersClipboardBack(const std::vector<UnpastedReplacementCase>& cases) {
+    app::TMainForm& form = StartWith({{"a", "", "x"}});
+    for (const UnpastedReplacementCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      HandOver(form, c);
+      EXPECT_EQ(TargetText(), c.typed);
+      EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
+      EXPECT_EQ(form.ClipboardCharCount, 0);
+    }
+  }
   const std::string kUsers{"the user's own\0", 15};
 };
 
@@ -353,14 +365,7 @@ TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementIsTy
       // As the library's Ctrl+Space hands over {@KEY SPACE}.
       {"a text that presses keys", true, "a{@KEY TAB}b", "{@KEY SPACE}", "a\tb "},
   };
-  app::TMainForm& form = StartWith({{"a", "", "x"}});
-  for (const UnpastedReplacementCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    HandOver(form, c);
-    EXPECT_EQ(TargetText(), c.typed);
-    EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
-    EXPECT_EQ(form.ClipboardCharCount, 0);
-  }
+  ExpectEachTypedWithTheUsersClipboardBack(cases);
 }
 
 TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementTypesNothing) {
@@ -375,13 +380,7 @@ TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementType
       {"input fields, pasted", true, "Dear {@INPUT name}", "{@KEY SPACE}", ""},
       {"input fields, by keys", false, "Dear {@INPUT name}", "{@KEY SPACE}", ""},
   };
-  app::TMainForm& form = StartWith({{"a", "", "x"}});
-  for (const UnpastedReplacementCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    HandOver(form, c);
-    EXPECT_EQ(TargetText(), c.typed);
-    EXPECT_EQ(desktop_->clipboard().GetData(platform::CF_TEXT), kUsers);
-  }
+  ExpectEachTypedWithTheUsersClipboardBack(cases);
 }
 
 TEST_F(UnpastedReplacementTest, TheUsersClipboardComesBackWhenTheReplacementGoesToTheFillInForms) {
