@@ -28,7 +28,9 @@ other=$folder/OTHER.QMD
 printf '%s\r\n' "$dictionary" >"$folder/PAGES.CFG"
 printf '%s\r\n' "$dictionary" >"$folder/HISTORY.CFG"
 printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=0\r\n' >"$folder/QUILLMRK.INI"
-launched=$work/launched.txt
+# The program's argument holds what a shell would act on: run without one, touch makes a file
+# of exactly this name; through a shell it would make "launched" and then run ".txt".
+launched="$work/launched;\$(echo).txt"
 
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 shown() { [ -n "$(window "$1")" ]; }
@@ -199,7 +201,8 @@ if [ -n "$xterm_window" ]; then
   fi
   focus_window "$xterm_window"
   press F8
-  check "F8 started the program with its argument, no shell between" wait_for 10 test -e "$launched"
+  check "F8 started the program with its argument" wait_for 10 test -e "$launched"
+  check "no shell came between" [ ! -e "$work/launched" ]
 fi
 
 # ---- The statistics: reset, then keys typed in the terminal.
