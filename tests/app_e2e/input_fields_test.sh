@@ -37,23 +37,12 @@ write_ini() {
   printf '[Preferences]\r\nNoConfirmExit=1\r\nAutoReplace=0\r\nUseClipboard=%s\r\n' "$1" >"$folder/QUILLMRK.INI"
 }
 
-open_fill_entry() {
-  focus_window "$xterm_window"
-  xdotool key F10
-  await_window "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$1" || return 1
-  xdotool type --delay 60 fill
-  sleep 0.2
-  xdotool key Return
-  await_window "Quillmark Input Field #1" "$1" || { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do log "  window: $(xdotool getwindowname "$w")"; done; cat "$work"/program-*.log >&2; return 1; }
-}
-target_holds() { cmp -s "$target_file" "$1"; }
-
 # Every field answered, one answer changed after Back, the preview looked at; the reviewed
 # text typed by Type It.
 fill_in() {
   local name=$1 expected=$work/expected-$1.txt
   printf 'To: Ann\rTitle: Dr.\rOn %s, caf\xc3\xa9 \xe2\x82\xac 5' "$(LC_ALL=C date '+%A, %B %d, %Y')" >"$expected"
-  open_fill_entry "$name" || return
+  open_entry_with_fields fill "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
   await_window "Quillmark Input Field #2" "$name" || return
@@ -97,13 +86,7 @@ fill_in() {
 fill_long() {
   local name=$1 expected=$work/expected-$1.txt
   { printf 'Jo\r'; printf '%s' "$long_lines" | tr -d '\n'; } >"$expected"
-  focus_window "$xterm_window"
-  xdotool key F10
-  await_window "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" "$name" || return
-  xdotool type --delay 60 long
-  sleep 0.2
-  xdotool key Return
-  await_window "Quillmark Input Field #1" "$name" || return
+  open_entry_with_fields long "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
   await_window "Quillmark  Text To Type" "$name" || return
@@ -127,7 +110,7 @@ cancel_review() {
   local name=$1
   printf '%s' "the user's own text" | xclip -selection clipboard -i 2>/dev/null
   wait_for 5 clipboard_is "the user's own text" || log "$name: xclip did not take the clipboard"
-  open_fill_entry "$name" || return
+  open_entry_with_fields fill "$name" || return
   xdotool type --delay 60 Jo
   xdotool key alt+n
   await_window "Quillmark Input Field #2" "$name" || return

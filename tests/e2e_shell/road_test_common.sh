@@ -164,6 +164,28 @@ await_window() {
   return 1
 }
 
+# The hot key in the terminal, then an entry with input fields chosen by its keyword $1: the
+# input-field form comes to ask its first field. Fails the case named $2 when a window does
+# not get the focus, naming the windows shown and printing the program's output.
+open_entry_with_fields() {
+  local keyword=$1 what=$2
+  focus_window "$xterm_window"
+  xdotool key F10
+  await_window "$(xdotool getwindowname "$(xdotool search --name '^Quillmark 5 - ' | head -n 1)")" \
+    "$what" || return 1
+  xdotool type --delay 60 "$keyword"
+  sleep 0.2
+  xdotool key Return
+  await_window "Quillmark Input Field #1" "$what" || {
+    local window
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      log "  window: $(xdotool getwindowname "$window")"
+    done
+    cat "$program_log" >&2
+    return 1
+  }
+}
+
 # The program ($program_pid) has the focus, in one of its windows.
 program_window_focused() {
   local window

@@ -104,16 +104,7 @@ expect_hint_then_replaced() {
 expect_replaced_in_input_field() {
   local what=$1
   begin_case "Dear by the way Jo."
-  xdotool key F10
-  wait_for 5 program_window_focused || {
-    fail "$what: the keyword box did not get the focus after F10"
-    return
-  }
-  sleep 0.2
-  xdotool type --delay 60 fill
-  sleep 0.2
-  xdotool key Return
-  await_window "Quillmark Input Field #1" "$what" || return
+  open_entry_with_fields fill "$what" || return
   xdotool type --delay 120 "btw Jo"
   sleep 0.5
   xdotool key Return
